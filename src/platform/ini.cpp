@@ -1,0 +1,457 @@
+#include "platform/ini.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unordered_map>
+
+#include "platform/file_ops.h"
+#include "platform/text.h"
+#include "platform/text_codec.h"
+
+namespace gm::ini {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view trim(std::u16string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+struct FileId {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeNs = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId statFile(const fs::path& path) {
+    FileId id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        id.exists = true;
+        id.dev = st.st_dev;
+        id.ino = st.st_ino;
+        id.size = st.st_size;
+        id.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    return id;
+}
+
+struct Section {
+    std::size_t header = kNoLine;  // kNoLine for the lines before the first section
+    std::size_t end = 0;           // one past the section's last line
+    std::unordered_map<std::u16string, std::size_t> keys;  // lower-case key -> first line
+};
+
+// One parsed file.
+struct Document {
+    FileId id;
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool crlf = true;
+    bool endsWithNewline = true;
+    bool lossless = true;
+    std::vector<std::u16string> lines;
+    std::vector<Section> sections;
+    std::unordered_map<std::u16string, std::size_t> sectionIndex;  // first copy only
+    int batchDepth = 0;
+    bool dirty = false;
+
+    void index();
+    const Section* find(std::u16string_view section) const;
+};
+
+// The section name of a header line, or nothing when the line is no header.
+std::optional<std::u16string_view> headerName(std::u16string_view line) {
+    const auto t = trim(line);
+    if (t.empty() || t.front() != u'[') {
+        return std::nullopt;
+    }
+    const auto close = t.find(u']');
+    if (close == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return trim(t.substr(1, close - 1));
+}
+
+// The key of a key line, or nothing.
+std::optional<std::u16string_view> keyName(std::u16string_view line) {
+    const auto t = trim(line);
+    if (t.empty() || t.front() == u';') {
+        return std::nullopt;
+    }
+    const auto eq = t.find(u'=');
+    if (eq == std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return trim(t.substr(0, eq));
+}
+
+std::u16string_view rawValue(std::u16string_view line) {
+    const auto eq = line.find(u'=');
+    return trim(line.substr(eq + 1));
+}
+
+std::u16string_view unquote(std::u16string_view v) {
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+void Document::index() {
+    sections.clear();
+    sectionIndex.clear();
+    Section current;  // the lines before the first section
+    auto close = [&](std::size_t end) {
+        current.end = end;
+        const std::size_t at = sections.size();
+        sections.push_back(std::move(current));
+        current = Section{};
+        return at;
+    };
+    std::u16string currentName;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = headerName(lines[i])) {
+            const std::size_t at = close(i);
+            sectionIndex.try_emplace(currentName, at);
+            currentName = asciiLower(*name);
+            current.header = i;
+            continue;
+        }
+        if (const auto key = keyName(lines[i])) {
+            current.keys.try_emplace(asciiLower(*key), i);
+        }
+    }
+    const std::size_t at = close(lines.size());
+    sectionIndex.try_emplace(currentName, at);
+    // The preamble is section "" only when it has lines or no explicit "[]" exists;
+    // try_emplace above already keeps the first occurrence.
+}
+
+const Section* Document::find(std::u16string_view section) const {
+    const auto it = sectionIndex.find(asciiLower(trim(section)));
+    return it == sectionIndex.end() ? nullptr : &sections[it->second];
+}
+
+std::unique_ptr<Document> parse(const fs::path& path, const FileId& id) {
+    auto doc = std::make_unique<Document>();
+    doc->id = id;
+    if (!id.exists) {
+        doc->index();
+        return doc;
+    }
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
+        doc->id = FileId{};
+        doc->lossless = false;
+        doc->index();
+        return doc;
+    }
+    DecodedText decoded = decodeText(bytes);
+    doc->encoding = decoded.encoding;
+    doc->lossless = decoded.lossless;
+    const std::u16string& text = decoded.text;
+    const auto firstLf = text.find(u'\n');
+    doc->crlf = firstLf == std::u16string::npos || (firstLf > 0 && text[firstLf - 1] == u'\r');
+    doc->endsWithNewline = text.empty() || text.back() == u'\n';
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto lf = text.find(u'\n', start);
+        if (lf == std::u16string::npos) {
+            lf = text.size();
+        }
+        std::size_t end = lf;
+        if (end > start && text[end - 1] == u'\r') {
+            --end;
+        }
+        doc->lines.emplace_back(text, start, end - start);
+        start = lf + 1;
+    }
+    doc->index();
+    return doc;
+}
+
+std::string serialize(const Document& doc) {
+    std::u16string text;
+    std::size_t total = 0;
+    for (const auto& l : doc.lines) total += l.size() + 2;
+    text.reserve(total);
+    const std::u16string_view eol = doc.crlf ? u"\r\n" : u"\n";
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        text += doc.lines[i];
+        if (i + 1 < doc.lines.size() || doc.endsWithNewline) {
+            text += eol;
+        }
+    }
+    auto bytes = encodeText(text, doc.encoding);
+    return bytes ? std::move(*bytes) : std::string();
+}
+
+class Cache {
+public:
+    static Cache& instance() {
+        static Cache cache;
+        return cache;
+    }
+
+    std::mutex mutex;
+    std::atomic<std::uint64_t> parses{0};
+    std::atomic<std::uint64_t> replacements{0};
+
+    static fs::path keyOf(const fs::path& file) {
+        std::error_code ec;
+        fs::path abs = fs::absolute(file, ec);
+        return (ec ? file : abs).lexically_normal();
+    }
+
+    // The current document of a file; the mutex must be held.
+    Document& get(const fs::path& key) {
+        auto& slot = m_docs[key];
+        if (slot && slot->dirty) {
+            return *slot;  // our pending batch is newer than the disk
+        }
+        const FileId id = statFile(key);
+        if (!slot || !(slot->id == id) || (!id.exists && slot->id.exists)) {
+            const int depth = slot ? slot->batchDepth : 0;
+            slot = parse(key, id);
+            slot->batchDepth = depth;
+            if (id.exists) {
+                ++parses;
+            }
+        }
+        return *slot;
+    }
+
+    // Writes a changed document to disk; the mutex must be held. On failure the
+    // document is dropped, so that reads show the file as it is on disk.
+    Status flush(const fs::path& key, Document& doc) {
+        doc.dirty = false;
+        std::string bytes = serialize(doc);
+        const bool ok = (!bytes.empty() || doc.lines.empty()) && writeFileAtomically(key, bytes);
+        if (!ok) {
+            const int depth = doc.batchDepth;
+            m_docs.erase(key);
+            if (depth > 0) {
+                m_docs[key] = parse(key, statFile(key));
+                m_docs[key]->batchDepth = depth;
+            }
+            return Status::WriteFailed;
+        }
+        ++replacements;
+        doc.id = statFile(key);
+        return Status::Ok;
+    }
+
+    void clear() {
+        for (auto& [key, doc] : m_docs) {
+            if (doc && doc->dirty) {
+                flush(key, *doc);
+            }
+        }
+        m_docs.clear();
+    }
+
+private:
+    struct PathHash {
+        std::size_t operator()(const fs::path& p) const { return fs::hash_value(p); }
+    };
+    std::unordered_map<fs::path, std::unique_ptr<Document>, PathHash> m_docs;
+};
+
+Status write(const fs::path& file, std::u16string_view section, std::u16string_view key,
+             std::u16string_view value) {
+    if (hasControlCharacter(section) || hasControlCharacter(key) || hasControlCharacter(value)) {
+        return Status::ControlCharacter;
+    }
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    Document& doc = cache.get(path);
+    if (!doc.lossless) {
+        return Status::Undecodable;
+    }
+    const std::u16string_view sectionName = trim(section);
+    const std::u16string_view keyText = trim(key);
+    std::u16string newLine = std::u16string(keyText) + u"=" + std::u16string(value);
+    const Section* sec = doc.find(sectionName);
+    if (sec == nullptr) {
+        doc.lines.push_back(u"[" + std::u16string(sectionName) + u"]");
+        doc.lines.push_back(std::move(newLine));
+        if (doc.lines.size() == 2) {
+            doc.endsWithNewline = true;
+        }
+    } else {
+        const auto it = sec->keys.find(asciiLower(keyText));
+        if (it != sec->keys.end()) {
+            std::u16string& line = doc.lines[it->second];
+            if (rawValue(line) == value) {
+                return Status::Ok;  // the key already holds this value
+            }
+            const auto spelling = *keyName(line);
+            const auto lead = line.find_first_not_of(u" \t");
+            line = line.substr(0, lead) + std::u16string(spelling) + u"=" + std::u16string(value);
+        } else {
+            std::size_t at = sec->end;
+            const std::size_t first = sec->header == kNoLine ? 0 : sec->header + 1;
+            while (at > first && trim(doc.lines[at - 1]).empty()) {
+                --at;
+            }
+            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(newLine));
+        }
+    }
+    doc.index();
+    if (doc.batchDepth > 0) {
+        doc.dirty = true;
+        return Status::Ok;
+    }
+    return cache.flush(path, doc);
+}
+
+}  // namespace
+
+const char* statusText(Status status) {
+    switch (status) {
+    case Status::Ok: return "ok";
+    case Status::ControlCharacter: return "a section, key or value holds a control character";
+    case Status::Undecodable: return "the file cannot be decoded and is left as it is";
+    case Status::WriteFailed: return "the file cannot be written";
+    }
+    return "unknown";
+}
+
+std::u16string readString(const fs::path& file, std::u16string_view section,
+                          std::u16string_view key, std::u16string_view defaultValue,
+                          std::size_t bufferUnits) {
+    if (bufferUnits == 0) {
+        return {};
+    }
+    std::u16string_view result = defaultValue;
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    const Document& doc = cache.get(path);
+    if (const Section* sec = doc.find(section)) {
+        const auto it = sec->keys.find(asciiLower(trim(key)));
+        if (it != sec->keys.end()) {
+            result = unquote(rawValue(doc.lines[it->second]));
+        }
+    }
+    return std::u16string(result.substr(0, bufferUnits - 1));
+}
+
+std::int32_t readNumber(const fs::path& file, std::u16string_view section,
+                        std::u16string_view key, std::size_t maxChars) {
+    return wtoi(readString(file, section, key, u"", maxChars + 1));
+}
+
+Status writeString(const fs::path& file, std::u16string_view section, std::u16string_view key,
+                   std::u16string_view value) {
+    return write(file, section, key, value);
+}
+
+Status writeNumber(const fs::path& file, std::u16string_view section, std::u16string_view key,
+                   long long value) {
+    return write(file, section, key, formatInt(value));
+}
+
+std::vector<std::u16string> sectionNames(const fs::path& file) {
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    const Document& doc = cache.get(path);
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < doc.sections.size(); ++i) {
+        const Section& s = doc.sections[i];
+        if (s.header == kNoLine) {
+            continue;
+        }
+        const auto name = *headerName(doc.lines[s.header]);
+        const auto it = doc.sectionIndex.find(asciiLower(name));
+        if (it != doc.sectionIndex.end() && it->second == i) {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::u16string> keyNames(const fs::path& file, std::u16string_view section) {
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    const Document& doc = cache.get(path);
+    std::vector<std::u16string> names;
+    if (const Section* sec = doc.find(section)) {
+        const std::size_t first = sec->header == kNoLine ? 0 : sec->header + 1;
+        for (std::size_t i = first; i < sec->end; ++i) {
+            if (const auto key = keyName(doc.lines[i])) {
+                const auto it = sec->keys.find(asciiLower(*key));
+                if (it != sec->keys.end() && it->second == i) {
+                    names.emplace_back(*key);
+                }
+            }
+        }
+    }
+    return names;
+}
+
+Batch::Batch(fs::path file) : m_file(Cache::keyOf(file)) {
+    Cache& cache = Cache::instance();
+    std::lock_guard lock(cache.mutex);
+    ++cache.get(m_file).batchDepth;
+}
+
+Batch::~Batch() {
+    if (m_open) {
+        commit();
+    }
+}
+
+Status Batch::commit() {
+    if (!m_open) {
+        return Status::Ok;
+    }
+    m_open = false;
+    Cache& cache = Cache::instance();
+    std::lock_guard lock(cache.mutex);
+    Document& doc = cache.get(m_file);
+    if (doc.batchDepth > 0) {
+        --doc.batchDepth;
+    }
+    if (doc.batchDepth == 0 && doc.dirty) {
+        return cache.flush(m_file, doc);
+    }
+    return Status::Ok;
+}
+
+Stats stats() {
+    Cache& cache = Cache::instance();
+    return {cache.parses.load(), cache.replacements.load()};
+}
+
+void resetStats() {
+    Cache& cache = Cache::instance();
+    cache.parses = 0;
+    cache.replacements = 0;
+}
+
+void clearCache() {
+    Cache& cache = Cache::instance();
+    std::lock_guard lock(cache.mutex);
+    cache.clear();
+}
+
+}  // namespace gm::ini
