@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -350,7 +351,9 @@ std::u16string readString(const fs::path& file, std::u16string_view section,
             result = unquote(rawValue(doc.lines[it->second]));
         }
     }
-    return std::u16string(result.substr(0, bufferUnits - 1));
+    // A caller of the platform's read sees a NUL-terminated text: a NUL byte ends it.
+    result = result.substr(0, std::min(result.find(u'\0'), bufferUnits - 1));
+    return std::u16string(result);
 }
 
 std::int32_t readNumber(const fs::path& file, std::u16string_view section,
