@@ -46,6 +46,9 @@ function(gmouse_test_module name)
     GMOUSE_BIN_DIR="${GMOUSE_BIN_DIR}"
     GMOUSE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE gmouse_options ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # Discovered tests take one label only: "core;threads" becomes "core_threads", which
+  # both `ctest -L core` and `ctest -L threads` select.
+  string(JOIN "_" _labels ${ARG_LABELS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${_labels}")
 endfunction()
