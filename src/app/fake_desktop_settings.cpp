@@ -1,0 +1,48 @@
+#include "app/fake_desktop_settings.h"
+
+namespace gm {
+
+FakeDesktopSettings::FakeDesktopSettings(std::optional<int> speed, std::optional<int> wheelLines)
+    : m_speed(speed), m_wheelLines(wheelLines) {}
+
+std::optional<int> FakeDesktopSettings::mouseSpeed() {
+    std::lock_guard lock(m_mutex);
+    return m_speed;
+}
+
+bool FakeDesktopSettings::setMouseSpeed(int speed) {
+    std::lock_guard lock(m_mutex);
+    if (!m_speed) {
+        return false;
+    }
+    m_speed = speed;
+    m_speedChanges.push_back(speed);
+    return true;
+}
+
+std::optional<int> FakeDesktopSettings::wheelScrollLines() {
+    std::lock_guard lock(m_mutex);
+    return m_wheelLines;
+}
+
+bool FakeDesktopSettings::setWheelScrollLines(int lines) {
+    std::lock_guard lock(m_mutex);
+    if (!m_wheelLines) {
+        return false;
+    }
+    m_wheelLines = lines;
+    m_wheelChanges.push_back(lines);
+    return true;
+}
+
+std::vector<int> FakeDesktopSettings::speedChanges() const {
+    std::lock_guard lock(m_mutex);
+    return m_speedChanges;
+}
+
+std::vector<int> FakeDesktopSettings::wheelChanges() const {
+    std::lock_guard lock(m_mutex);
+    return m_wheelChanges;
+}
+
+}  // namespace gm
