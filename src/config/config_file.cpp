@@ -1,0 +1,297 @@
+#include "config/config_file.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/file_ops.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+
+namespace gm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Read limits of the file's keys, in characters.
+constexpr std::size_t kNameChars = 49;
+constexpr std::size_t kKeyTableChars = 14;
+constexpr std::size_t kColourChars = 9;
+constexpr std::size_t kValueChars = 4;
+
+constexpr std::u16string_view kShareData = u"ShareData";
+
+std::u16string key(std::u16string_view prefix, long long number, std::u16string_view suffix = {}) {
+    std::u16string k(prefix);
+    k += formatInt(number);
+    k += suffix;
+    return k;
+}
+
+std::u16string profileSection(int profile) {
+    return key(u"Config", profile);
+}
+
+constexpr std::u16string_view kChannelSuffix[3] = {u"_R", u"_G", u"_B"};
+
+// Collects the first failure of a series of writes.
+class WriteResult {
+public:
+    void add(ini::Status status) {
+        if (m_status == ini::Status::Ok) {
+            m_status = status;
+        }
+    }
+    ini::Status status() const { return m_status; }
+
+private:
+    ini::Status m_status = ini::Status::Ok;
+};
+
+}  // namespace
+
+fs::path skinFolderOf(const fs::path& appFolder) {
+    return appFolder / "skins";
+}
+
+fs::path configFolderOf(const fs::path& appFolder) {
+    return skinFolderOf(appFolder) / "config";
+}
+
+fs::path configFileIn(const fs::path& configFolder) {
+    return configFolder / toPath(kConfigFileName);
+}
+
+fs::path factoryFileIn(const fs::path& configFolder) {
+    return configFolder / toPath(kFactoryFileName);
+}
+
+void LoadProductDefinition(ProductDefinition& product, const fs::path& configFile) {
+    product.productNameCn =
+        ini::readString(configFile, u"PRODUCTNAME", u"PRODUCTNAME_CN", u"", kNameChars + 1);
+    product.productNameEn =
+        ini::readString(configFile, u"PRODUCTNAME", u"PRODUCTNAME_EN", u"", kNameChars + 1);
+    product.keyCount = ini::readNumber(configFile, u"KEYNUM", u"KeyNum", kKeyTableChars);
+    const int slots = product.slotCount();
+    for (int n = 1; n <= slots; ++n) {
+        const auto slot = static_cast<std::size_t>(n - 1);
+        product.keyMap[slot] = static_cast<std::uint8_t>(
+            ini::readNumber(configFile, u"KEYMAP", key(u"K", n, u"_MAP"), kKeyTableChars));
+        product.keyInitValue[slot] = static_cast<std::uint8_t>(
+            ini::readNumber(configFile, u"KEY_UIFC", key(u"K", n, u"_INIT_VAL"), kKeyTableChars));
+    }
+    product.buildSlotOfDeviceButton();
+}
+
+bool ReadProfile(ConfigRecord& record, const fs::path& configFolder, std::int32_t profile,
+                 bool fromFactoryFile) {
+    const fs::path file = fromFactoryFile ? factoryFileIn(configFolder) : configFileIn(configFolder);
+    if (!fileExists(file)) {
+        showMessage(fromFactoryFile ? kFactoryMissingMessage : kConfigMissingMessage);
+        return false;
+    }
+    const int p = profileIndex(profile);
+    const auto pi = static_cast<std::size_t>(p);
+    const std::u16string section = profileSection(p);
+    auto number = [&](std::u16string_view sec, std::u16string_view k, std::size_t limit) {
+        return ini::readNumber(file, sec, k, limit);
+    };
+    auto narrow = [&](std::u16string_view sec, std::u16string_view k, std::size_t limit) {
+        return static_cast<std::uint8_t>(number(sec, k, limit));
+    };
+
+    for (int s = 0; s < kSlotCount; ++s) {
+        const auto si = static_cast<std::size_t>(s);
+        record.buttonCode[pi][si] = number(section, key(u"K", s), kValueChars);
+        record.buttonMacroFlag[pi][si] = number(section, key(u"LEFT_MAC", s), kValueChars);
+        record.ledReactEnable[pi][si] = number(section, key(u"LED_REACT_EN", s), kValueChars);
+        record.ledReactType[pi][si] = number(section, key(u"LED_REACT_TYPE", s), kValueChars);
+    }
+    record.wheelStatus = number(section, u"WHEEL_STATUS", kValueChars);
+
+    record.dpiLevel = number(kShareData, u"DPI_LEVEL", kValueChars);
+    for (int l = 0; l < kDpiLevelCount; ++l) {
+        const auto li = static_cast<std::size_t>(l);
+        record.dpiStep[li] = narrow(kShareData, key(u"DPI_SET", l), kColourChars);
+        record.dpiEnabled[li] = number(kShareData, key(u"DPI_SET_EN", l), kColourChars) != 0 ? 1 : 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            record.dpiRgb[li][c] = number(kShareData, key(u"DPI", l, kChannelSuffix[c]), kColourChars);
+        }
+    }
+
+    record.ledType = narrow(kShareData, u"LED_TYPE", kValueChars);
+    for (int m = 0; m < kLedModeCount; ++m) {
+        record.ledTypeSwitch[static_cast<std::size_t>(m)] =
+            number(kShareData, key(u"LED_TYPE_SW_EN", m), kValueChars);
+    }
+    record.ledCycleTime = narrow(kShareData, u"LED_CYCTIME", kValueChars);
+    record.ledUserColorEnable = number(kShareData, u"LED_USER_COLER_EN", kValueChars);
+    record.ledFeatureSColor = number(kShareData, u"LED_FEATURE_SCOLOR", kValueChars);
+    record.ledFeatureDirection = number(kShareData, u"LED_FEATURE_DIREC", kValueChars);
+    record.ledFeatureSymmetry = number(kShareData, u"LED_FEATURE_SYMMETRY", kValueChars);
+    record.ledBrightness = number(kShareData, u"LED_BRIGHT", kValueChars);
+
+    for (int c = 0; c < kUserColorCount; ++c) {
+        const auto ci = static_cast<std::size_t>(c);
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            record.ledUserRgb[ci][ch] =
+                number(kShareData, key(u"LED_USER", c, kChannelSuffix[ch]), kColourChars);
+        }
+    }
+    record.updateUserColors();
+
+    record.setCycleColorMask(narrow(kShareData, u"CYC_7COL_EN", kValueChars));
+    record.pointerSpeed = narrow(kShareData, u"DPI_SPEED", kValueChars);
+    record.wheelSpeed = narrow(kShareData, u"WHEEL_SPEED", kValueChars);
+    record.setPollingRate(narrow(kShareData, u"USB_SPEED", kValueChars));
+    record.fireTime = number(kShareData, u"FIRE_TIME", kValueChars);
+    return true;
+}
+
+ini::Status WriteProfile(const ConfigRecord& record, const fs::path& configFile,
+                         std::int32_t profile) {
+    const int p = profileIndex(profile);
+    const auto pi = static_cast<std::size_t>(p);
+    const std::u16string section = profileSection(p);
+    WriteResult result;
+    ini::Batch batch(configFile);
+    auto put = [&](std::u16string_view sec, std::u16string_view k, long long value) {
+        result.add(ini::writeNumber(configFile, sec, k, value));
+    };
+
+    for (int s = 0; s < kSlotCount; ++s) {
+        const auto si = static_cast<std::size_t>(s);
+        put(section, key(u"K", s), record.buttonCode[pi][si]);
+        put(section, key(u"LED_REACT_EN", s), record.ledReactEnable[pi][si]);
+        put(section, key(u"LEFT_MAC", s), record.buttonMacroFlag[pi][si]);
+        put(section, key(u"LED_REACT_TYPE", s), record.ledReactType[pi][si]);
+    }
+    put(section, u"WHEEL_STATUS", record.wheelStatus);
+
+    put(kShareData, u"DPI_LEVEL", record.dpiLevel);
+    put(kShareData, u"LED_USER_COLER_EN", record.ledUserColorEnable);
+    put(kShareData, u"CYC_7COL_EN", record.cycleColorMask);
+    for (int l = 0; l < kDpiLevelCount; ++l) {
+        const auto li = static_cast<std::size_t>(l);
+        put(kShareData, key(u"DPI_SET", l), record.dpiStep[li]);
+        put(kShareData, key(u"DPI_SET_EN", l), record.dpiEnabled[li] != 0 ? 1 : 0);
+        for (std::size_t c = 0; c < 3; ++c) {
+            put(kShareData, key(u"DPI", l, kChannelSuffix[c]), record.dpiRgb[li][c]);
+        }
+    }
+    for (int c = 0; c < kUserColorCount; ++c) {
+        const auto ci = static_cast<std::size_t>(c);
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            put(kShareData, key(u"LED_USER", c, kChannelSuffix[ch]), record.ledUserRgb[ci][ch]);
+        }
+    }
+    put(kShareData, u"LED_TYPE", record.ledType);
+    for (int m = 0; m < kLedModeCount; ++m) {
+        put(kShareData, key(u"LED_TYPE_SW_EN", m), record.ledTypeSwitch[static_cast<std::size_t>(m)]);
+    }
+    put(kShareData, u"LED_CYC_TIME", record.ledCycleTime);
+    put(kShareData, u"LED_FEATURE_SCOLOR", record.ledFeatureSColor);
+    put(kShareData, u"LED_FEATURE_SYMMETRY", record.ledFeatureSymmetry);
+    put(kShareData, u"LED_FEATURE_DIREC", record.ledFeatureDirection);
+    put(kShareData, u"LED_BRIGHT", record.ledBrightness);
+    put(kShareData, u"LED_CYCTIME", record.ledCycleTime);
+    put(kShareData, u"DPI_SPEED", record.pointerSpeed);
+    put(kShareData, u"WHEEL_SPEED", record.wheelSpeed);
+    put(kShareData, u"USB_SPEED", record.pollingRate);
+    put(kShareData, u"FIRE_TIME", record.fireTime);
+
+    result.add(batch.commit());
+    return result.status();
+}
+
+ini::Status SaveDpiLevel(const ConfigRecord& record, const fs::path& configFile,
+                         std::int32_t profile) {
+    return ini::writeNumber(configFile, profileSection(profileIndex(profile)), u"DPI_LEVEL",
+                            record.dpiLevel);
+}
+
+FileOperationResult ExportConfiguration(const fs::path& appFolder, const fs::path& configFolder,
+                                        FileChooser& chooser,
+                                        const std::function<void()>& redraw) {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.filter = std::u16string(kConfigFileFilter);
+    request.defaultExtension = u"ini";
+    request.startFolder = fromPath(appFolder);
+    request.hideReadOnly = true;
+    request.overwritePrompt = true;
+    const auto chosen = chooser.choose(request);
+    if (!chosen) {
+        return FileOperationResult::Cancelled;
+    }
+    const fs::path target = toPath(*chosen);
+    const bool copied = copyFile(configFileIn(configFolder), target, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A copy that failed over an existing file leaves that file as it was: that is a
+    // failure too, not only a missing target.
+    if (!copied || !fileExists(target)) {
+        showMessage(kFileOperationError);
+        return FileOperationResult::Failed;
+    }
+    if (redraw) {
+        redraw();
+    }
+    return FileOperationResult::Done;
+}
+
+FileOperationResult ImportConfiguration(ConfigRecord& record, const fs::path& appFolder,
+                                        const fs::path& configFolder, FileChooser& chooser,
+                                        const std::function<void()>& redraw) {
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.filter = std::u16string(kConfigFileFilter);
+    request.startFolder = fromPath(appFolder);
+    request.readOnlyChecked = true;
+    request.hideReadOnly = true;
+    const auto chosen = chooser.choose(request);
+    if (!chosen) {
+        return FileOperationResult::Cancelled;
+    }
+    const fs::path source = toPath(*chosen);
+    if (!fileExists(source)) {
+        showMessage(kFileOperationError);
+        return FileOperationResult::Failed;
+    }
+    // The configuration file is replaced atomically; when that fails the old file and
+    // the settings in memory stay as they are, and the user is told.
+    if (!copyFile(source, configFileIn(configFolder), true)) {
+        showMessage(kFileOperationError);
+        return FileOperationResult::Failed;
+    }
+    bool read = true;
+    for (std::int32_t p = 0; p < kProfileCount; ++p) {
+        read = ReadProfile(record, configFolder, p, false) && read;
+    }
+    if (redraw) {
+        redraw();
+    }
+    return read ? FileOperationResult::Done : FileOperationResult::Failed;
+}
+
+FileOperationResult ResetConfiguration(ConfigRecord& record, const fs::path& configFolder,
+                                       const std::function<void()>& redraw) {
+    bool read = true;
+    for (std::int32_t p = kProfileCount - 1; p >= 0; --p) {
+        read = ReadProfile(record, configFolder, p, true) && read;
+    }
+    const fs::path configFile = configFileIn(configFolder);
+    {
+        // The four profiles reach the file together.
+        ini::Batch batch(configFile);
+        for (std::int32_t p = 0; p < kProfileCount; ++p) {
+            WriteProfile(record, configFile, p);
+        }
+    }
+    if (redraw) {
+        redraw();
+    }
+    return read ? FileOperationResult::Done : FileOperationResult::Failed;
+}
+
+}  // namespace gm
