@@ -1,0 +1,192 @@
+#include "macro/macro_groups.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "macro/folder_ops.h"
+#include "macro/macro_file.h"
+#include "platform/file_ops.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+
+namespace gm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kGroupNumSection[] = u"MACRO_GROUP_NUM";
+constexpr char16_t kGroupNumKey[] = u"macGrpNum";
+constexpr char16_t kGroupNameSection[] = u"MACRO_GROUP_NAME";
+constexpr char16_t kMissingIndexMessage[] = u"Can't find the file.";
+constexpr std::size_t kGroupNameBuffer = 60;  // at most 59 characters of a name
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+int readGroupCount(const fs::path& index) {
+    return std::clamp(ini::readNumber(index, kGroupNumSection, kGroupNumKey, 2), 0, kMaxGroups);
+}
+
+std::u16string readGroupName(const fs::path& index, int group) {
+    return ini::readString(index, kGroupNameSection, formatInt(group), u"", kGroupNameBuffer);
+}
+
+bool groupFileExists(const fs::path& macroFolder, std::u16string_view name) {
+    const auto path = groupFilePath(macroFolder, name);
+    return path && fileExists(*path);
+}
+
+}  // namespace
+
+MacroFolders macroFoldersFor(const fs::path& skinFolder, int uiLanguage) {
+    const fs::path languageFolder = skinFolder / (uiLanguage == 0 ? "INI_CN" : "INI_EN");
+    return {languageFolder / "macro", languageFolder / "macroReset"};
+}
+
+fs::path groupIndexPath(const fs::path& macroFolder) {
+    return macroFolder / toPath(kGroupIndexFileName);
+}
+
+bool isUsableGroupName(std::u16string_view name) {
+    if (name == u"." || name == u"..") {
+        return false;
+    }
+    if (name.find_first_of(u"/\\") != std::u16string_view::npos || hasControlCharacter(name)) {
+        return false;
+    }
+    return toUtf8(name).size() + 4 <= kMaxFileNameBytes;
+}
+
+std::optional<fs::path> groupFilePath(const fs::path& macroFolder, std::u16string_view name) {
+    if (!isUsableGroupName(name)) {
+        return std::nullopt;
+    }
+    return macroFolder / toPath(std::u16string(name) + u".dat");
+}
+
+void loadGroupIndex(GroupList& groups, const fs::path& macroFolder) {
+    const fs::path index = groupIndexPath(macroFolder);
+    if (!fileExists(index)) {
+        showMessage(kMissingIndexMessage);
+    }
+    const int count = readGroupCount(index);
+    for (auto& name : groups.names) {
+        name.clear();
+    }
+    groups.count = count;
+    groups.currentGroup = 0;
+    for (int i = 0; i < count; ++i) {
+        groups.names[static_cast<std::size_t>(i)] = readGroupName(index, i);
+    }
+    // A group whose name cannot be a file of this folder is treated like one whose file
+    // is missing: it leaves the list and the index.
+    bool dropped = false;
+    for (int i = 0; i < groups.count;) {
+        if (groupFileExists(macroFolder, groups.names[static_cast<std::size_t>(i)])) {
+            ++i;
+        } else {
+            groups.remove(i);
+            dropped = true;
+        }
+    }
+    if (dropped) {
+        writeGroupIndex(groups, macroFolder);
+    }
+}
+
+ini::Status writeGroupIndex(const GroupList& groups, const fs::path& macroFolder) {
+    const int count = std::clamp(groups.count, 0, kMaxGroups);
+    for (int i = 0; i < count; ++i) {
+        if (!isUsableGroupName(groups.names[static_cast<std::size_t>(i)])) {
+            return ini::Status::ControlCharacter;
+        }
+    }
+    const fs::path index = groupIndexPath(macroFolder);
+    ini::Batch batch(index);
+    ini::Status status = ini::writeNumber(index, kGroupNumSection, kGroupNumKey, count);
+    for (int i = 0; i < kGroupIndexKeys; ++i) {
+        const std::u16string_view name =
+            i < count ? std::u16string_view(groups.names[static_cast<std::size_t>(i)]) : u"";
+        const ini::Status s = ini::writeString(index, kGroupNameSection, formatInt(i), name);
+        if (status == ini::Status::Ok) {
+            status = s;
+        }
+    }
+    const ini::Status committed = batch.commit();
+    return status != ini::Status::Ok ? status : committed;
+}
+
+bool openGroup(const GroupList& groups, int group, bool load, MacroTable& table,
+               const fs::path& macroFolder, int uiLanguage) {
+    if (group < 0 || group >= std::clamp(groups.count, 0, kMaxGroups)) {
+        return false;
+    }
+    const auto path = groupFilePath(macroFolder, groups.names[static_cast<std::size_t>(group)]);
+    if (!path || !fileExists(*path)) {
+        return false;
+    }
+    if (load) {
+        readGroupFile(*path, table, uiLanguage);
+    }
+    return true;
+}
+
+void loadMacroNames(GroupList& groups, const fs::path& macroFolder) {
+    const int count = std::clamp(groups.count, 0, kMaxGroups);
+    for (int g = 0; g < kMaxGroups; ++g) {
+        const auto place = static_cast<std::size_t>(g);
+        auto& names = groups.macroNames[place];
+        if (g >= count) {
+            groups.macroCounts[place] = 0;
+            for (auto& name : names) {
+                name.clear();
+            }
+            continue;
+        }
+        const auto path = groupFilePath(macroFolder, groups.names[place]);
+        const int macroCount = path ? readMacroCount(*path, 99) : 0;
+        groups.macroCounts[place] = std::min(macroCount, static_cast<int>(kMaxGroupMacros));
+        // A count of 0, or one the group cannot hold, leaves the names as they were.
+        if (macroCount < 1 || macroCount > static_cast<int>(kMaxGroupMacros)) {
+            continue;
+        }
+        for (int k = 0; k < static_cast<int>(kMaxGroupMacros); ++k) {
+            names[static_cast<std::size_t>(k)] = k < macroCount ? readMacroName(*path, k) : u"";
+        }
+    }
+}
+
+Macro loadMacro(const fs::path& macroFolder, int group, int macro, int uiLanguage) {
+    Macro result;
+    const fs::path index = groupIndexPath(macroFolder);
+    if (group < 0 || group >= readGroupCount(index)) {
+        return result;
+    }
+    const auto path = groupFilePath(macroFolder, readGroupName(index, group));
+    if (!path) {
+        return result;
+    }
+    readMacroAt(*path, macro, uiLanguage, result);
+    return result;
+}
+
+bool resetAllGroups(GroupList& groups, MacroTable& table, const MacroFolders& folders,
+                    int uiLanguage) {
+    groups.currentGroup = 0;
+    // Without the factory set, emptying the folder would only lose the user's groups.
+    if (!fileExists(groupIndexPath(folders.resetFolder))) {
+        showMessage(kMissingIndexMessage);
+        return false;
+    }
+    emptyFolder(folders.macroFolder);
+    copyFolder(folders.resetFolder, folders.macroFolder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    loadGroupIndex(groups, folders.macroFolder);
+    loadMacroNames(groups, folders.macroFolder);
+    if (groups.count > 0) {
+        openGroup(groups, groups.currentGroup, true, table, folders.macroFolder, uiLanguage);
+    }
+    return true;
+}
+
+}  // namespace gm

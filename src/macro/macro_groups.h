@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "macro/group_list.h"
+#include "macro/macro.h"
+#include "macro/macro_table.h"
+#include "platform/ini.h"
+
+// The macro folder of the interface language: "macroGrp.ini" lists the groups, each
+// group is the file name + ".dat" beside it.
+namespace gm {
+
+inline constexpr char16_t kGroupIndexFileName[] = u"macroGrp.ini";
+
+struct MacroFolders {
+    std::filesystem::path macroFolder;  // skins/INI_CN/macro or skins/INI_EN/macro
+    std::filesystem::path resetFolder;  // skins/INI_CN/macroReset or skins/INI_EN/macroReset
+};
+
+// uiLanguage 0 is Chinese (INI_CN), any other value English (INI_EN).
+MacroFolders macroFoldersFor(const std::filesystem::path& skinFolder, int uiLanguage);
+
+std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
+
+// A group name is used as a file name in the macro folder and as an index value: it
+// must hold no path separator ('/' or '\\') and no control character, must not be "."
+// or "..", and name + ".dat" must fit in a file name. The empty name is usable
+// (its file is ".dat").
+bool isUsableGroupName(std::u16string_view name);
+// macro folder / (name + ".dat"), or nothing for a name that is not usable.
+std::optional<std::filesystem::path> groupFilePath(const std::filesystem::path& macroFolder,
+                                                   std::u16string_view name);
+
+// Reads the index into the list (at most 12 groups; currentGroup 0 when there is one)
+// and drops the groups whose file is missing or whose name is not usable, rewriting the
+// index when it dropped any. A missing index shows "Can't find the file.".
+void loadGroupIndex(GroupList& groups, const std::filesystem::path& macroFolder);
+// "macGrpNum" = count, names 0 .. count - 1, empty names count .. 19; one replacement.
+// Writes nothing (ControlCharacter) when a listed name is not usable.
+ini::Status writeGroupIndex(const GroupList& groups, const std::filesystem::path& macroFolder);
+
+// Whether the group's file exists; with load, reads it into the table (readGroupFile).
+bool openGroup(const GroupList& groups, int group, bool load, MacroTable& table,
+               const std::filesystem::path& macroFolder, int uiLanguage);
+
+// Fills the macro counts and names of every group from the group files.
+void loadMacroNames(GroupList& groups, const std::filesystem::path& macroFolder);
+
+// One macro straight from its group file (found through the index file on disk),
+// decoded with that file's own format version; an all-zero record when the group or
+// macro does not exist. Safe to call from any thread.
+Macro loadMacro(const std::filesystem::path& macroFolder, int group, int macro, int uiLanguage);
+
+// Replaces the macro folder's contents by the reset folder's (subfolders included),
+// then reloads the index and the names and opens group 0. currentGroup becomes 0. When
+// the reset folder holds no "macroGrp.ini" nothing is deleted and "Can't find the file."
+// is shown; returns false then.
+bool resetAllGroups(GroupList& groups, MacroTable& table, const MacroFolders& folders,
+                    int uiLanguage);
+
+}  // namespace gm
