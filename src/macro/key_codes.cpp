@@ -69,7 +69,7 @@ std::uint8_t hidToVirtualKey(std::uint8_t usage) {
 }
 
 std::uint8_t virtualKeyToHid(std::uint8_t virtualKey, int uiLanguage) {
-    if (uiLanguage == 0 && virtualKey == kChineseKeypadStarKey) {
+    if (uiLanguage != 1 && virtualKey == kChineseKeypadStarKey) {
         return kKeypadStarUsage;
     }
     return kTables.toHid[virtualKey];

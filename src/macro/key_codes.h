@@ -8,7 +8,8 @@ namespace gm {
 
 // The same in both interface languages. Bytes the table does not name pass unchanged.
 std::uint8_t hidToVirtualKey(std::uint8_t usage);
-// uiLanguage 0 (Chinese) also maps 0xDF to keypad * (0x55). Bytes the table does not
+// In the Chinese interface (every uiLanguage but 1, English) 0xDF also maps to keypad *
+// (0x55). Bytes the table does not
 // name pass unchanged.
 std::uint8_t virtualKeyToHid(std::uint8_t virtualKey, int uiLanguage);
 

@@ -39,7 +39,7 @@ bool groupFileExists(const fs::path& macroFolder, std::u16string_view name) {
 }  // namespace
 
 MacroFolders macroFoldersFor(const fs::path& skinFolder, int uiLanguage) {
-    const fs::path languageFolder = skinFolder / (uiLanguage == 0 ? "INI_CN" : "INI_EN");
+    const fs::path languageFolder = skinFolder / (uiLanguage == 1 ? "INI_EN" : "INI_CN");
     return {languageFolder / "macro", languageFolder / "macroReset"};
 }
 

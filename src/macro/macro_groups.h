@@ -20,7 +20,7 @@ struct MacroFolders {
     std::filesystem::path resetFolder;  // skins/INI_CN/macroReset or skins/INI_EN/macroReset
 };
 
-// uiLanguage 0 is Chinese (INI_CN), any other value English (INI_EN).
+// uiLanguage 1 is English (INI_EN); 0 and every other value Chinese (INI_CN).
 MacroFolders macroFoldersFor(const std::filesystem::path& skinFolder, int uiLanguage);
 
 std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
