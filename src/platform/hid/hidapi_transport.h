@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/hid_transport.h"
+
+namespace gm {
+
+// The real mouse through hidapi (hidraw). Enumeration lists one member per top-level
+// collection of each matching hidraw node, with the capabilities taken from the node's
+// report descriptor in sysfs; both vendor collections usually share one node, which is
+// then opened once per channel.
+class HidapiTransport final : public HidTransport {
+public:
+    HidapiTransport();
+    // sysfsRoot replaces /sys/class/hidraw, for tests.
+    explicit HidapiTransport(std::filesystem::path sysfsRoot);
+
+    std::vector<Member> enumerate(DeviceIds wanted) override;
+    std::shared_ptr<HidChannel> open(const std::string& path, HidAccess access) override;
+
+    // The report descriptor file of a node path such as /dev/hidraw3; nothing when the
+    // path does not name a hidraw node.
+    std::optional<std::filesystem::path> descriptorFileOf(const std::string& nodePath) const;
+
+private:
+    std::filesystem::path m_sysfsRoot;
+};
+
+}  // namespace gm
