@@ -69,6 +69,8 @@ struct ConfigRecord {
     void updateUserColors();                    // ledUserColor from ledUserRgb
     void setCycleColorMask(std::uint8_t mask);  // cycleColorEnabled from the mask
     void rebuildCycleColorMask();               // the mask from cycleColorEnabled
+
+    bool operator==(const ConfigRecord&) const = default;
 };
 
 // The per-profile tables hold profiles 0..3 only: any other profile number (a stored

@@ -1,0 +1,94 @@
+// gmousectl export / import / reset: the whole-file operations on the configuration
+// file, with the file from the command line in place of the dialog.
+#include <optional>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "config/config_file.h"
+#include "config/config_record.h"
+#include "config/product_definition.h"
+#include "config/profiles.h"
+#include "platform/file_chooser.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+
+namespace gm::cli {
+
+namespace {
+
+// Prints every message on stderr and remembers that one was shown.
+class CountingStderrSink final : public MessageSink {
+public:
+    void showMessage(std::u16string_view text, std::u16string_view caption) override {
+        ++m_count;
+        m_stderr.showMessage(text, caption);
+    }
+    int count() const { return m_count; }
+
+private:
+    StderrMessageSink m_stderr;
+    int m_count = 0;
+};
+
+enum class Operation { Export, Import, Reset };
+
+int runOperation(CommandContext& ctx, Operation operation, const char* name) {
+    const bool needsFile = operation != Operation::Reset;
+    if (ctx.args.size() != (needsFile ? 1u : 0u)) {
+        return usageError(name, needsFile ? std::string(name) + " needs one FILE"
+                                          : std::string(name) + " takes no arguments");
+    }
+    if (needsFile && ctx.args[0].empty()) {
+        return usageError(name, "FILE must not be empty");
+    }
+    const std::filesystem::path appFolder = ctx.options.appDir;
+    const std::filesystem::path configFolder = configFolderOf(appFolder);
+
+    ProductDefinition product;
+    ConfigRecord record;
+    ReadStartupConfiguration(product, record, configFolder);
+
+    CountingStderrSink sink;
+    ScopedMessageSink scope(sink);
+    ScriptedFileChooser chooser;
+    if (needsFile) {
+        chooser.addAnswer(fromUtf8(ctx.args[0]));
+    }
+    switch (operation) {
+    case Operation::Export:
+        ExportConfiguration(appFolder, configFolder, chooser, {});
+        break;
+    case Operation::Import:
+        ImportConfiguration(record, appFolder, configFolder, chooser, {});
+        break;
+    case Operation::Reset:
+        ResetConfiguration(record, configFolder, {});
+        break;
+    }
+    return sink.count() > 0 ? kExitFailure : kExitOk;
+}
+
+int exportCommand(CommandContext& ctx) {
+    return runOperation(ctx, Operation::Export, "export");
+}
+
+int importCommand(CommandContext& ctx) {
+    return runOperation(ctx, Operation::Import, "import");
+}
+
+int resetCommand(CommandContext& ctx) {
+    return runOperation(ctx, Operation::Reset, "reset");
+}
+
+const CommandRegistrar exportRegistrar({"export", "FILE",
+                                        "copy the configuration file to FILE", exportCommand});
+const CommandRegistrar importRegistrar({"import", "FILE",
+                                        "replace the configuration file by FILE and read it",
+                                        importCommand});
+const CommandRegistrar resetRegistrar({"reset", "",
+                                       "restore the factory settings of the four profiles",
+                                       resetCommand});
+
+}  // namespace
+
+}  // namespace gm::cli
