@@ -1,0 +1,208 @@
+#include "macro/macro_transfer.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "macro/macro_file.h"
+#include "macro/macro_groups.h"
+#include "macro_fixtures.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+#include "support/temp_dir.h"
+
+namespace gm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::namedMacro;
+
+constexpr int kEnglish = 1;
+
+class MacroTransferTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir / "macro";
+        fs::create_directories(folder);
+        fs::create_directories(dir / "out");
+        addGroup(u"A", {u"a1", u"a2"});
+        loadMacroNames(groups, folder);
+        openGroup(groups, 0, true, *table, folder, kEnglish);
+    }
+
+    void addGroup(const std::u16string& name, const std::vector<std::u16string>& macros) {
+        std::vector<Macro> records;
+        for (const auto& m : macros) {
+            records.push_back(namedMacro(m));
+        }
+        ASSERT_EQ(writeGroup(folder / toPath(name + u".dat"), records, false), ini::Status::Ok);
+        groups.append(name);
+        writeGroupIndex(groups, folder);
+    }
+
+    std::u16string out(const std::string& name) { return fromPath(dir / "out" / name); }
+
+    bool hasMarker(const fs::path& path) {
+        return ini::readString(path, u"Init", u"MacMd5", u"", 20) == u"MacMd5";
+    }
+
+    test::TempDir dir;
+    fs::path folder;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    GroupList groups;
+    std::unique_ptr<MacroTable> table = std::make_unique<MacroTable>();
+};
+
+TEST_F(MacroTransferTest, ExportAsksForASaveFile) {
+    ScriptedFileChooser chooser({std::nullopt});
+    EXPECT_EQ(exportGroup(groups, *table, folder, chooser, true), TransferResult::Cancelled);
+    ASSERT_EQ(chooser.requests().size(), 1u);
+    const FileDialogRequest& r = chooser.requests()[0];
+    EXPECT_EQ(r.mode, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(r.filter, u"All Files(*.dat)|*.dat||");
+    EXPECT_EQ(r.defaultExtension, u"dat");
+    EXPECT_EQ(r.startFolder, fromPath(folder));
+    EXPECT_EQ(r.initialName, u"A.dat");
+    EXPECT_TRUE(r.overwritePrompt);
+    EXPECT_FALSE(table->protectedGroup);  // a cancelled export changes nothing
+
+    GroupList none;
+    ScriptedFileChooser unused;
+    EXPECT_EQ(exportGroup(none, *table, folder, unused, false), TransferResult::Failed);
+    EXPECT_TRUE(unused.requests().empty());
+    EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"Error!"});
+}
+
+TEST_F(MacroTransferTest, ProtectedExportImportsAsAProtectedGroup) {
+    const std::string aBefore = test::readText(folder / "A.dat");
+    ScriptedFileChooser chooser({out("B.dat")});
+    ASSERT_EQ(exportGroup(groups, *table, folder, chooser, true), TransferResult::Done);
+    EXPECT_TRUE(table->protectedGroup);
+    EXPECT_TRUE(hasMarker(dir / "out" / "B.dat"));
+    EXPECT_EQ(test::readText(folder / "A.dat"), aBefore);
+
+    ScriptedFileChooser open({out("B.dat")});
+    table->protectedGroup = false;
+    ASSERT_EQ(importGroup(groups, *table, folder, open, kEnglish), TransferResult::Done);
+    EXPECT_EQ(groups.count, 2);
+    EXPECT_EQ(groups.names[1], u"B");
+    EXPECT_EQ(groups.currentGroup, 1);
+    EXPECT_TRUE(table->protectedGroup);
+    EXPECT_EQ(table->count, 2);
+    EXPECT_EQ(macroName(table->records[1]), u"a2");
+    EXPECT_EQ(groups.macroNames[1][0], u"a1");
+    EXPECT_TRUE(hasMarker(folder / "B.dat"));
+
+    // Every later opening of the imported group is protected again.
+    openGroup(groups, 0, true, *table, folder, kEnglish);
+    EXPECT_FALSE(table->protectedGroup);
+    openGroup(groups, 1, true, *table, folder, kEnglish);
+    EXPECT_TRUE(table->protectedGroup);
+
+    loadGroupIndex(groups, folder);
+    EXPECT_EQ(groups.count, 2);
+
+    ASSERT_EQ(open.requests().size(), 1u);
+    EXPECT_EQ(open.requests()[0].mode, FileDialogRequest::Mode::Open);
+    EXPECT_EQ(open.requests()[0].filter, u"All Files(*.dat)|*.dat||");
+    EXPECT_TRUE(open.requests()[0].hideReadOnly);
+    EXPECT_EQ(open.requests()[0].startFolder, fromPath(folder));
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+TEST_F(MacroTransferTest, UnprotectedExportWritesNoMarkerButKeepsAnExistingOne) {
+    table->protectedGroup = true;
+    ScriptedFileChooser chooser({out("plain.dat"), out("marked.dat")});
+    ASSERT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::Done);
+    EXPECT_FALSE(table->protectedGroup);
+    EXPECT_FALSE(hasMarker(dir / "out" / "plain.dat"));
+
+    test::writeText(dir / "out" / "marked.dat", "[Init]\r\nMacMd5=MacMd5\r\n");
+    ASSERT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::Done);
+    EXPECT_TRUE(hasMarker(dir / "out" / "marked.dat"));
+    EXPECT_EQ(ini::readNumber(dir / "out" / "marked.dat", u"Macros", u"macroNum", 2), 2);
+}
+
+TEST_F(MacroTransferTest, ExportToAPlaceThatCannotBeWritten) {
+    ScriptedFileChooser chooser({out("no-such-folder/x.dat")});
+    EXPECT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::NotWritten);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+TEST_F(MacroTransferTest, ImportRefusals) {
+    addGroup(u"Dup", {u"d1"});
+    loadMacroNames(groups, folder);
+    openGroup(groups, 0, true, *table, folder, kEnglish);
+    test::writeText(dir / "out" / "Dup.dat", "[Init]\r\nDAT_VER=3\r\n[Macros]\r\nmacroNum=0\r\n");
+    for (const char* name : {"Upper.DAT", "nodat.txt", ".dat", "..dat", "...dat", "a\\b.dat", "ctl\x01.dat"}) {
+        test::writeText(dir / "out" / name, "[Macros]\r\nmacroNum=0\r\n");
+    }
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"Dup.dat", u"Double name!"},
+        {"Upper.DAT", u"Error!"},  // the extension is looked for in lower case
+        {"nodat.txt", u"Error!"},
+        {".dat", u"Error!"},
+        {"..dat", u"Error!"},    // "." would be the group
+        {"...dat", u"Error!"},   // ".."
+        {"a\\b.dat", u"Error!"},
+        {"ctl\x01.dat", u"Error!"},
+    };
+    const int countBefore = groups.count;
+    const Macro firstBefore = table->records[0];
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        sink.clear();
+        ScriptedFileChooser chooser({out(name)});
+        EXPECT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Failed);
+        EXPECT_EQ(sink.messages(), std::vector<std::u16string>{message});
+        EXPECT_EQ(groups.count, countBefore);
+        EXPECT_EQ(table->count, 2);
+        EXPECT_EQ(table->records[0], firstBefore);
+        EXPECT_EQ(groups.currentGroup, 0);
+    }
+    EXPECT_FALSE(fs::exists(folder / "Upper.DAT"));
+    EXPECT_EQ(ini::readNumber(folder / "Dup.dat", u"Macros", u"macroNum", 2), 1);  // not copied over
+
+    ScriptedFileChooser cancel({std::nullopt});
+    sink.clear();
+    EXPECT_EQ(importGroup(groups, *table, folder, cancel, kEnglish), TransferResult::Cancelled);
+    EXPECT_TRUE(sink.messages().empty());
+
+    while (groups.count < kMaxGroups) {
+        groups.append(u"G" + formatInt(groups.count));
+    }
+    ScriptedFileChooser unused;
+    EXPECT_EQ(importGroup(groups, *table, folder, unused, kEnglish), TransferResult::Failed);
+    EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"More than limit!"});
+    EXPECT_TRUE(unused.requests().empty());
+}
+
+TEST_F(MacroTransferTest, ImportNameBeforeTheFirstDat) {
+    {
+        std::vector<Macro> records{namedMacro(u"x1")};
+        ASSERT_EQ(writeGroup(dir / "out" / "X.dat.bak.dat", records, false), ini::Status::Ok);
+    }
+    ScriptedFileChooser chooser({out("X.dat.bak.dat")});
+    ASSERT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Done);
+    EXPECT_EQ(groups.names[1], u"X");
+    EXPECT_TRUE(fs::exists(folder / "X.dat.bak.dat"));
+    EXPECT_EQ(macroName(table->records[0]), u"x1");  // read from the chosen file
+    // The group's own file, X.dat, does not exist: the next index load drops it.
+    loadGroupIndex(groups, folder);
+    EXPECT_EQ(groups.count, 1);
+    EXPECT_EQ(groups.names[0], u"A");
+}
+
+TEST_F(MacroTransferTest, ImportOfAFileAlreadyInTheMacroFolderKeepsIt) {
+    std::vector<Macro> records{namedMacro(u"here")};
+    ASSERT_EQ(writeGroup(folder / "Here.dat", records, false), ini::Status::Ok);
+    const std::string before = test::readText(folder / "Here.dat");
+    ScriptedFileChooser chooser({fromPath(folder / "Here.dat")});
+    ASSERT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Done);
+    EXPECT_EQ(test::readText(folder / "Here.dat"), before);
+    EXPECT_EQ(groups.macroNames[1][0], u"here");
+}
+
+}  // namespace
+}  // namespace gm
