@@ -1,0 +1,239 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/button_event_worker.h"
+#include "app/desktop_settings.h"
+#include "app/input_report_worker.h"
+#include "app/worker_actions.h"
+#include "app/worker_flags.h"
+#include "config/config_record.h"
+#include "config/product_definition.h"
+#include "config/profiles.h"
+#include "device/configuration_image.h"
+#include "device/device_ids.h"
+#include "device/device_link.h"
+#include "device/download_tables.h"
+#include "device/hid_transport.h"
+#include "macro/const_macro_table.h"
+#include "macro/group_list.h"
+#include "macro/macro_groups.h"
+#include "macro/macro_table.h"
+#include "macro/recoil_macro_table.h"
+#include "platform/pacer.h"
+#include "platform/ui_dispatcher.h"
+
+namespace gm {
+
+// The folders of a run; see setFolders().
+struct SessionFolders {
+    std::filesystem::path appFolder;
+    std::filesystem::path skinFolder;    // appFolder/skins
+    std::filesystem::path configFolder;  // skinFolder/config
+    std::filesystem::path configFile;    // configFolder/config.ini
+    MacroFolders macro;                  // of the interface language
+};
+
+// The macro-list row the editor has selected, when it is a macro row: the download
+// saves that macro to its group file first.
+struct MacroRowSelection {
+    int group = 0;  // index in the GroupList
+    int macro = 0;  // index in the MacroTable
+};
+
+enum class DownloadResult {
+    Done,
+    Stopped,  // the macro memory is full or an LED block is out of reach: nothing was sent
+};
+
+enum class StartupResult {
+    MousePresent,
+    NoMouse,  // step 27 showed the plug-in message; the window ends
+};
+
+// The start-up steps of the main window, in their order. The session carries out the
+// steps that read files and the mouse; the others (menus, icons, fonts, layouts, lists,
+// window shape, tray, command line) belong to the window, which runs them through the
+// hook of runStartup() or by calling runStartupStep() for each step in order with its own
+// work in between.
+enum StartupStep : int {
+    kStepBaseInit = 1,           // window
+    kStepClearPressFlag = 2,     // session
+    kStepStartWorkers = 3,       // session
+    kStepSystemMenu = 4,         // window
+    kStepBigIcon = 5,            // window
+    kStepSkinFolder = 6,         // session: skin folder, configuration file
+    kStepProductDefinition = 7,  // session
+    kStepConfigFolder = 8,       // session
+    kStepCurrentProfile = 9,     // session: [Init] "CurConfig"
+    kStepLanguage = 10,          // session: [Init] "VER_SEL"
+    kStepReadProfiles = 11,      // session: ReadProfile 0..3
+    kStepFonts = 12,             // window
+    kStepTitle = 13,             // window
+    kStepLayouts = 14,           // window
+    kStepProfileNames = 15,      // session: LoadProfileNames ("ConfigNum" read too)
+    kStepListObjects = 16,       // window
+    kStepLedModeNames = 17,      // window (ledModeNamesFor)
+    kStepImageLists = 18,        // window
+    kStepWarningLayout = 19,     // window
+    kStepWindowRegion = 20,      // window
+    kStepMacroFolders = 21,      // session
+    kStepMacroGroups = 22,       // session: loadGroupIndex, openGroup, loadMacroNames
+    kStepConstMacros = 23,       // session: readConstMacros
+    kStepEventSelection = 24,    // window
+    kStepContextMenus = 25,      // window
+    kStepDiscoverDevice = 26,    // session: DiscoverDevice -> devicePresent
+    kStepMouseAbsent = 27,       // session shows the plug-in message; window: CloseSequence
+    kStepMousePresent = 28,      // session: 5 ms, ReadStatus, startupStatusNibble,
+                                 //   readRecoilMacros; window: tray icon, command line
+    kStepReturn = 29,            // window
+};
+inline constexpr int kFirstStartupStep = 1;
+inline constexpr int kLastStartupStep = 29;
+
+// One run of the program: the process-wide instances (product definition, configuration
+// record, current profile, language, folders, macro tables, group list, the device link,
+// the workers and their flags, what downloads carry over), the start-up reads, the
+// configuration download and the workers' effects. Used by the window and by gmousectl.
+//
+// Threads: everything but the workers runs on the UI thread. The workers read reports
+// and flags only; each effect on the model or the files is posted through the
+// dispatcher and runs on the UI thread (see WorkerActions). Transfers are serialised by
+// the link's lock. Work posted to the dispatcher refers to the session: the session must
+// outlive the dispatcher's queue (stop the workers and drain it before destroying it).
+class Session final : public WorkerActions {
+public:
+    // With a link of its own, on the transport (the pacer sleeps on the steady clock).
+    Session(std::filesystem::path appFolder, HidTransport& transport, UiDispatcher& dispatcher,
+            DesktopSettings& desktop, DeviceIds ids = {});
+    // With a link someone else owns (gmousectl's device set-up, tests).
+    Session(std::filesystem::path appFolder, DeviceLink& link, UiDispatcher& dispatcher,
+            DesktopSettings& desktop);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- Hooks the window sets (all run on the UI thread) ---
+    // Redraws the whole main window.
+    void setRedraw(std::function<void()> redraw);
+    // The selected macro-list row, when it is a macro row (nothing without a macro list).
+    void setMacroRowSelection(std::function<std::optional<MacroRowSelection>()> selection);
+    // Registers the device path for hot-plug notices when discovery matches.
+    void setNoticeRegistration(DeviceLink::NoticeRegistration registration);
+
+    // --- Start-up ---
+    // Runs the session's part of one step (nothing for the window's own steps). Step 27
+    // only acts when the mouse is absent, step 28 only when it is present.
+    void runStartupStep(int step);
+    // Steps 1..29 in order, calling windowStep(n) after the session's part of each step.
+    // Without a mouse it stops after step 27 (after its window step).
+    StartupResult runStartup(const std::function<void(int step)>& windowStep = {});
+
+    // The steps one by one.
+    void clearPressFlag();             // 2
+    void startWorkers();               // 3
+    void setFolders();                 // 6 and 8
+    void loadProductDefinition();      // 7
+    void readCurrentProfile();         // 9
+    void readLanguage();               // 10
+    void readProfiles();               // 11
+    void loadProfileNames();           // 15
+    void setMacroFolders();            // 21, and after a language switch
+    void bringUpMacroStore();          // 22
+    void readConstMacros();            // 23
+    bool discoverDevice();             // 26
+    void showPlugInMessage();          // 27
+    void readStartupStatus();          // 28: 5 ms, ReadStatus, startupStatusNibble
+    void readRecoilMacros();           // 28
+
+    // Stops and joins both workers (the window never needs to; tests and gmousectl do).
+    void stopWorkers();
+    bool workersRunning() const;
+
+    // --- Operations ---
+    // The whole configuration download (on the UI thread; blocks it while it runs).
+    DownloadResult DownloadConfiguration();
+    // Changes the vertical moves of the group macro on slot 0 of the current profile by
+    // one step, stores it in its group file (and in the open table) and rewrites it in
+    // the mouse (through the ButtonEventWorker when it runs).
+    void AdjustRecoilMacro(int direction);
+
+    // WorkerActions (UI thread).
+    void followDeviceProfile(std::int32_t profile) override;
+    void adjustRecoil(int direction) override;
+    void takeOverDpiLevel(std::uint8_t buttonReportCode, std::uint8_t parameter) override;
+    void handleButtonPress(std::uint8_t buttonReportCode) override;
+
+    // --- The model (UI thread) ---
+    const SessionFolders& folders() const { return m_folders; }
+    ProductDefinition& product() { return m_product; }
+    ConfigRecord& config() { return m_config; }
+    std::int32_t& currentProfile() { return m_currentProfile; }
+    std::int32_t& uiLanguage() { return m_uiLanguage; }
+    ProfileNames& profileNames() { return m_profileNames; }
+    std::int32_t configNum() const { return m_configNum; }
+    MacroTable& macroTable() { return m_macroTable; }
+    ConstMacroTable& constMacros() { return m_constMacros; }
+    RecoilMacroTable& recoilMacros() { return m_recoilMacros; }
+    GroupList& groups() { return m_groups; }
+    DeviceLink& link() { return *m_link; }
+    UiDispatcher& dispatcher() { return m_dispatcher; }
+    WorkerFlags& workerFlags() { return m_flags; }
+    bool devicePresent() const { return m_devicePresent; }
+    void setDevicePresent(bool present) { m_devicePresent = present; }
+    std::uint8_t startupStatusNibble() const { return m_startupStatusNibble; }
+    // What downloads carry over for the run.
+    const SwitchButtons& switchButtons() const { return m_switches; }
+    const LightingState& lightingState() const { return m_lighting; }
+    int delayUnitMs() const { return m_delayUnitMs; }
+    std::uint32_t adjustableMacroAddress() const { return m_adjustableMacroAddress; }
+    std::size_t adjustableMacroSize() const { return m_adjustableMacroSize; }
+    InputReportWorker& inputReportWorker() { return *m_inputWorker; }
+    ButtonEventWorker& buttonEventWorker() { return *m_buttonWorker; }
+
+private:
+    void redraw();
+    void writeRecoilBlocks(std::uint32_t address, std::vector<std::uint8_t> image);
+
+    std::unique_ptr<Pacer> m_ownPacer;
+    std::unique_ptr<DeviceLink> m_ownLink;
+    DeviceLink* m_link;
+    UiDispatcher& m_dispatcher;
+    DesktopSettings& m_desktop;
+
+    SessionFolders m_folders;
+    ProductDefinition m_product;
+    ConfigRecord m_config;
+    std::int32_t m_currentProfile = 0;
+    std::int32_t m_uiLanguage = 0;
+    ProfileNames m_profileNames;
+    std::int32_t m_configNum = 0;
+    MacroTable m_macroTable;
+    ConstMacroTable m_constMacros;
+    RecoilMacroTable m_recoilMacros;
+    GroupList m_groups;
+    bool m_devicePresent = false;
+    std::uint8_t m_startupStatusNibble = 0;
+
+    SwitchButtons m_switches;
+    LightingState m_lighting;
+    int m_delayUnitMs = 1;
+    std::uint32_t m_adjustableMacroAddress = 0;
+    std::size_t m_adjustableMacroSize = 0;
+
+    std::function<void()> m_redraw;
+    std::function<std::optional<MacroRowSelection>()> m_macroRowSelection;
+    DeviceLink::NoticeRegistration m_noticeRegistration;
+
+    WorkerFlags m_flags;
+    std::unique_ptr<InputReportWorker> m_inputWorker;
+    std::unique_ptr<ButtonEventWorker> m_buttonWorker;
+};
+
+}  // namespace gm
