@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "config/config_file.h"
+#include "config_fixture.h"
+#include "platform/ini.h"
+#include "support/run_process.h"
+
+namespace gm {
+namespace {
+
+using test::AppFolder;
+
+test::ProcessResult ctl(const AppFolder& app, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--app-dir", app.app().string()});
+    return test::runProcess(GMOUSECTL_PATH, args);
+}
+
+TEST(GmousectlConfig, ExportAndImportCopyTheConfigurationFile) {
+    AppFolder app;
+    app.installConfig();
+    const std::string copy = (app / "copy.ini").string();
+    auto r = ctl(app, {"export", copy});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::readAll(copy), test::readAll(app.configFile()));
+
+    AppFolder other;
+    other.installFactory();
+    r = ctl(app, {"import", other.factoryFile().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::readAll(app.configFile()), test::readAll(other.factoryFile()));
+}
+
+TEST(GmousectlConfig, ResetWritesTheFactoryProfiles) {
+    AppFolder app;
+    app.installConfig();
+    app.installFactory();
+    const auto r = ctl(app, {"reset"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ini::readString(app.configFile(), u"Config2", u"K8", u"", 5), u"14");
+    EXPECT_EQ(ini::readString(app.configFile(), u"ShareData", u"FIRE_TIME", u"", 5), u"50");
+}
+
+TEST(GmousectlConfig, ReportedFailuresAndWrongUsage) {
+    AppFolder app;
+    app.installConfig();
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{"export", (app / "no/such/folder.ini").string()}, 1, "Error!\n"},
+        {{"import", (app / "missing.ini").string()}, 1, "Error!\n"},
+        {{"reset"}, 1,
+         "Error：ConfigReset.ini文件不存在!\nError：ConfigReset.ini文件不存在!\n"
+         "Error：ConfigReset.ini文件不存在!\nError：ConfigReset.ini文件不存在!\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ctl(app, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export"}, {"import"}, {"export", "a", "b"}, {"reset", "x"},
+          {"import", ""}}) {
+        EXPECT_EQ(ctl(app, args).exitCode, 2) << args[0];
+    }
+}
+
+TEST(GmousectlConfig, WithoutAConfigurationFileTheStartupReadsReportIt) {
+    AppFolder app;
+    const auto r = ctl(app, {"export", (app / "out.ini").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    std::string expected;
+    for (int i = 0; i < 4; ++i) {
+        expected += "Error：Config.ini文件不存在!\n";
+    }
+    EXPECT_EQ(r.err, expected + "Error!\n");
+}
+
+}  // namespace
+}  // namespace gm
