@@ -1,0 +1,365 @@
+#include "app/session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+#include <utility>
+
+#include "app/plug_in_message.h"
+#include "config/config_file.h"
+#include "config/ui_language.h"
+#include "device/download_plan.h"
+#include "device/macro_directory.h"
+#include "device/macro_image.h"
+#include "macro/macro_file.h"
+#include "platform/ini.h"
+#include "platform/message_sink.h"
+
+namespace gm {
+
+Session::Session(std::filesystem::path appFolder, HidTransport& transport,
+                 UiDispatcher& dispatcher, DesktopSettings& desktop, DeviceIds ids)
+    : m_ownPacer(std::make_unique<Pacer>()),
+      m_ownLink(std::make_unique<DeviceLink>(transport, *m_ownPacer, ids)),
+      m_link(m_ownLink.get()),
+      m_dispatcher(dispatcher),
+      m_desktop(desktop) {
+    m_folders.appFolder = std::move(appFolder);
+    m_inputWorker = std::make_unique<InputReportWorker>(*m_link, m_flags, m_dispatcher, *this);
+    m_buttonWorker = std::make_unique<ButtonEventWorker>(*m_link, m_flags, m_dispatcher, *this);
+}
+
+Session::Session(std::filesystem::path appFolder, DeviceLink& link, UiDispatcher& dispatcher,
+                 DesktopSettings& desktop)
+    : m_link(&link), m_dispatcher(dispatcher), m_desktop(desktop) {
+    m_folders.appFolder = std::move(appFolder);
+    m_inputWorker = std::make_unique<InputReportWorker>(*m_link, m_flags, m_dispatcher, *this);
+    m_buttonWorker = std::make_unique<ButtonEventWorker>(*m_link, m_flags, m_dispatcher, *this);
+}
+
+Session::~Session() {
+    stopWorkers();
+}
+
+void Session::setRedraw(std::function<void()> redraw) {
+    m_redraw = std::move(redraw);
+}
+
+void Session::setMacroRowSelection(std::function<std::optional<MacroRowSelection>()> selection) {
+    m_macroRowSelection = std::move(selection);
+}
+
+void Session::setNoticeRegistration(DeviceLink::NoticeRegistration registration) {
+    m_noticeRegistration = std::move(registration);
+}
+
+void Session::redraw() {
+    if (m_redraw) {
+        m_redraw();
+    }
+}
+
+// --- Start-up ---
+
+void Session::runStartupStep(int step) {
+    switch (step) {
+    case kStepClearPressFlag: clearPressFlag(); break;
+    case kStepStartWorkers: startWorkers(); break;
+    case kStepSkinFolder:
+    case kStepConfigFolder: setFolders(); break;
+    case kStepProductDefinition: loadProductDefinition(); break;
+    case kStepCurrentProfile: readCurrentProfile(); break;
+    case kStepLanguage: readLanguage(); break;
+    case kStepReadProfiles: readProfiles(); break;
+    case kStepProfileNames: loadProfileNames(); break;
+    case kStepMacroFolders: setMacroFolders(); break;
+    case kStepMacroGroups: bringUpMacroStore(); break;
+    case kStepConstMacros: readConstMacros(); break;
+    case kStepDiscoverDevice: discoverDevice(); break;
+    case kStepMouseAbsent:
+        if (!m_devicePresent) {
+            showPlugInMessage();
+        }
+        break;
+    case kStepMousePresent:
+        if (m_devicePresent) {
+            readStartupStatus();
+            readRecoilMacros();
+        }
+        break;
+    default: break;
+    }
+}
+
+StartupResult Session::runStartup(const std::function<void(int step)>& windowStep) {
+    for (int step = kFirstStartupStep; step <= kLastStartupStep; ++step) {
+        if (step == kStepMousePresent && !m_devicePresent) {
+            continue;
+        }
+        if (step == kStepMouseAbsent && m_devicePresent) {
+            continue;
+        }
+        runStartupStep(step);
+        if (windowStep) {
+            windowStep(step);
+        }
+        if (step == kStepMouseAbsent) {
+            return StartupResult::NoMouse;
+        }
+    }
+    return StartupResult::MousePresent;
+}
+
+void Session::clearPressFlag() {
+    m_flags.pressToHandle = false;
+}
+
+void Session::startWorkers() {
+    m_inputWorker->start();
+    m_buttonWorker->start();
+}
+
+void Session::stopWorkers() {
+    if (m_inputWorker) {
+        m_inputWorker->stop();
+    }
+    if (m_buttonWorker) {
+        m_buttonWorker->stop();
+    }
+}
+
+bool Session::workersRunning() const {
+    return m_inputWorker->running() || m_buttonWorker->running();
+}
+
+void Session::setFolders() {
+    m_folders.skinFolder = skinFolderOf(m_folders.appFolder);
+    m_folders.configFolder = configFolderOf(m_folders.appFolder);
+    m_folders.configFile = configFileIn(m_folders.configFolder);
+}
+
+void Session::loadProductDefinition() {
+    LoadProductDefinition(m_product, m_folders.configFile);
+}
+
+void Session::readCurrentProfile() {
+    m_currentProfile = ReadCurrentProfile(m_folders.configFile);
+}
+
+void Session::readLanguage() {
+    m_uiLanguage = ReadLanguage(m_folders.configFile);
+}
+
+void Session::readProfiles() {
+    for (std::int32_t p = 0; p < kProfileCount; ++p) {
+        ReadProfile(m_config, m_folders.configFolder, p, false);
+    }
+}
+
+void Session::loadProfileNames() {
+    m_configNum = ini::readNumber(m_folders.configFile, u"Init", u"ConfigNum", 4);
+    m_profileNames = LoadProfileNames(m_folders.configFile, m_uiLanguage);
+}
+
+void Session::setMacroFolders() {
+    m_folders.macro = macroFoldersFor(m_folders.skinFolder, m_uiLanguage);
+}
+
+void Session::bringUpMacroStore() {
+    loadGroupIndex(m_groups, m_folders.macro.macroFolder);
+    if (m_groups.count > 0) {
+        openGroup(m_groups, m_groups.currentGroup, true, m_macroTable, m_folders.macro.macroFolder,
+                  m_uiLanguage);
+        loadMacroNames(m_groups, m_folders.macro.macroFolder);
+    }
+}
+
+void Session::readConstMacros() {
+    gm::readConstMacros(constMacroFilePath(m_folders.skinFolder), m_constMacros, m_uiLanguage);
+}
+
+bool Session::discoverDevice() {
+    m_devicePresent = m_link->DiscoverDevice(m_noticeRegistration);
+    return m_devicePresent;
+}
+
+void Session::showPlugInMessage() {
+    const std::u16string_view name = productName(m_product, m_uiLanguage);
+    showMessage(plugInMessage(name, m_uiLanguage), name);
+}
+
+void Session::readStartupStatus() {
+    m_link->pacer().pause(std::chrono::milliseconds(5));
+    const StatusReport status = m_link->ReadStatus();
+    m_startupStatusNibble = static_cast<std::uint8_t>(status.byte(7) & 0x0F);
+}
+
+void Session::readRecoilMacros() {
+    gm::readRecoilMacros(recoilMacroFilePath(m_folders.skinFolder), m_recoilMacros, m_uiLanguage);
+}
+
+// --- The download ---
+
+DownloadResult Session::DownloadConfiguration() {
+    if (m_macroRowSelection) {
+        if (const auto row = m_macroRowSelection()) {
+            if (row->group >= 0 && row->group < m_groups.count && row->macro >= 0 &&
+                row->macro < static_cast<int>(kMacroTableRecords)) {
+                const auto path = groupFilePath(m_folders.macro.macroFolder,
+                                                m_groups.names[static_cast<std::size_t>(row->group)]);
+                if (path) {
+                    writeMacro(*path, m_macroTable, row->macro);
+                }
+            }
+        }
+    }
+
+    const StatusReport status = m_link->ReadStatus();
+
+    // The whole download is worked out before anything is sent or stored, so that a
+    // layout that does not fit leaves the mouse and the files as they were.
+    DownloadInputs in;
+    in.record = &m_config;
+    in.product = &m_product;
+    in.groups = &m_groups;
+    in.constMacros = &m_constMacros;
+    in.recoilMacros = &m_recoilMacros;
+    in.macroFolder = m_folders.macro.macroFolder;
+    in.uiLanguage = m_uiLanguage;
+    in.currentProfile = m_currentProfile;
+    in.startupStatusNibble = m_startupStatusNibble;
+    in.statusByte6 = status.byte(6);
+    in.lighting = m_lighting;
+    in.switches = m_switches;
+    DownloadPlan plan = DownloadPlan::make(in);
+    for (const std::u16string& message : plan.messages) {
+        showMessage(message);
+    }
+    if (plan.stopped) {
+        return DownloadResult::Stopped;
+    }
+
+    WriteCurrentProfile(m_folders.configFile, m_currentProfile);
+    sendDownload(*m_link, plan, m_currentProfile);
+    m_lighting = plan.lighting;
+    m_switches = plan.switches;
+    m_delayUnitMs = plan.delayUnitMs;
+    if (plan.layout.adjustableMacroSize) {
+        m_adjustableMacroSize = *plan.layout.adjustableMacroSize;
+    }
+    if (plan.layout.adjustableMacroAddress) {
+        m_adjustableMacroAddress = *plan.layout.adjustableMacroAddress;
+    }
+
+    if (m_desktop.mouseSpeed()) {
+        m_desktop.setMouseSpeed(desktopMouseSpeed(m_config.pointerSpeed));
+    }
+    if (m_desktop.wheelScrollLines()) {
+        m_desktop.setWheelScrollLines(desktopWheelLines(m_config.wheelSpeed));
+    }
+
+    {
+        ini::Batch batch(m_folders.configFile);
+        for (std::int32_t p = 0; p < kProfileCount; ++p) {
+            WriteProfile(m_config, m_folders.configFile, p);
+        }
+    }
+    redraw();
+    return DownloadResult::Done;
+}
+
+// --- The recoil adjustment ---
+
+void Session::AdjustRecoilMacro(int direction) {
+    // The address and size belong to device button 1; take the code of the slot on that
+    // button (slot 0 on the usual key map) so that the three always describe one macro.
+    int slot = m_product.slotOf(1);
+    if (slot < 0) {
+        slot = 0;
+    }
+    const std::int32_t code = m_config.assignment(m_currentProfile, slot).code;
+    if (code < kFirstGroupMacroCode) {
+        return;
+    }
+    const int group = groupIndexOfCode(code);
+    const int index = macroIndexOfCode(code);
+    Macro macro = loadMacro(m_folders.macro.macroFolder, group, index, m_uiLanguage);
+
+    std::vector<std::uint8_t> image =
+        encodeRecoilAdjustment(macro, direction, m_delayUnitMs, m_adjustableMacroSize);
+    if (!image.empty()) {
+        writeRecoilBlocks(m_adjustableMacroAddress, std::move(image));
+    }
+
+    if (group < 0 || group >= m_groups.count) {
+        return;
+    }
+    const auto path = groupFilePath(m_folders.macro.macroFolder,
+                                    m_groups.names[static_cast<std::size_t>(group)]);
+    if (!path || index >= readMacroCount(*path, static_cast<int>(kMaxGroupMacros))) {
+        return;
+    }
+    writeMacroLine(*path, macro, index);
+    if (group == m_groups.currentGroup && index < static_cast<int>(kMacroTableRecords)) {
+        m_macroTable.records[static_cast<std::size_t>(index)] = macro;
+    }
+}
+
+void Session::writeRecoilBlocks(std::uint32_t address, std::vector<std::uint8_t> image) {
+    auto job = [address, image = std::move(image)](DeviceLink& link) {
+        for (std::size_t offset = 0; offset < image.size(); offset += 8) {
+            const std::size_t n = std::min<std::size_t>(8, image.size() - offset);
+            link.WriteBlock(static_cast<std::uint16_t>(address + offset),
+                            std::span<const std::uint8_t>(image.data() + offset, n));
+        }
+    };
+    if (m_buttonWorker->running()) {
+        m_buttonWorker->enqueue(std::move(job));
+    } else {
+        job(*m_link);
+    }
+}
+
+// --- What the workers hand over ---
+
+void Session::followDeviceProfile(std::int32_t profile) {
+    FollowDeviceProfile(m_config, m_currentProfile, m_folders.configFolder, profile,
+                        [this] { redraw(); });
+}
+
+void Session::adjustRecoil(int direction) {
+    AdjustRecoilMacro(direction);
+}
+
+void Session::takeOverDpiLevel(std::uint8_t buttonReportCode, std::uint8_t parameter) {
+    const auto p = static_cast<std::size_t>(profileIndex(m_currentProfile));
+    for (int s = 0; s < m_product.slotCount(); ++s) {
+        const auto si = static_cast<std::size_t>(s);
+        if (0xF0 + m_product.keyMap[si] != buttonReportCode || !m_switches.dpiSwitchButton[p][si]) {
+            continue;
+        }
+        m_config.dpiLevel = parameter & 7;
+        redraw();
+        SaveDpiLevel(m_config, m_folders.configFile, 0);
+    }
+}
+
+void Session::handleButtonPress(std::uint8_t buttonReportCode) {
+    for (int s = 0; s < m_product.slotCount(); ++s) {
+        const auto si = static_cast<std::size_t>(s);
+        if (0xF0 + m_product.keyMap[si] != buttonReportCode) {
+            continue;
+        }
+        if (m_switches.profileSwitchButton[static_cast<std::size_t>(profileIndex(m_currentProfile))][si]) {
+            const StatusReport status = m_link->ReadStatus();
+            followDeviceProfile(profileFromStatus(status.byte(6)));
+        }
+        // The profile may just have changed.
+        const std::int32_t code = m_config.assignment(m_currentProfile, s).code;
+        if (isConsumerFunction(code)) {
+            m_link->SendConsumerReport(consumerUsageOf(code));
+        }
+    }
+}
+
+}  // namespace gm
