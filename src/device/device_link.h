@@ -96,6 +96,7 @@ private:
     bool sendHeaderLocked(const ReportHeader& header);
     bool receiveLocked();
     bool clearStageLocked(std::uint16_t address, std::size_t count);
+    std::size_t featureLengthLocked() const;
 
     HidTransport& m_transport;
     Pacer& m_pacer;

@@ -28,6 +28,8 @@ struct EmulatedMouseOptions {
     std::uint8_t status7 = 0x00;
     // false: the device lists only an ordinary mouse collection (usage page 1, usage 2).
     bool vendorCollections = true;
+    // false: exchanges() stays empty (a long demonstration run need not keep them all).
+    bool recordExchanges = true;
 };
 
 // One feature report as the emulated mouse saw it.
@@ -53,6 +55,7 @@ public:
     static constexpr std::size_t kMemorySize = 65536;
     static constexpr std::size_t kStageSize = 256;
 
+    // Lengths outside their ranges are brought into them.
     explicit EmulatedMouse(EmulatedMouseOptions options = {});
     ~EmulatedMouse() override;
     EmulatedMouse(const EmulatedMouse&) = delete;

@@ -1,0 +1,63 @@
+#include "device/tracing_transport.h"
+
+#include <array>
+
+namespace gm {
+
+class TracingTransport::Channel final : public HidChannel {
+public:
+    Channel(std::shared_ptr<HidChannel> inner, std::shared_ptr<LineSink> sink)
+        : m_inner(std::move(inner)), m_sink(std::move(sink)) {}
+
+    bool sendFeatureReport(const std::uint8_t* data, std::size_t length) override {
+        const bool ok = m_inner->sendFeatureReport(data, length);
+        if (ok) {
+            (*m_sink)(formatLine("SET", data, length));
+        }
+        return ok;
+    }
+    bool getFeatureReport(std::uint8_t* data, std::size_t length) override {
+        const bool ok = m_inner->getFeatureReport(data, length);
+        if (ok) {
+            (*m_sink)(formatLine("GET", data, length));
+        }
+        return ok;
+    }
+    int readInputReport(std::uint8_t* data, std::size_t length, int timeoutMs) override {
+        return m_inner->readInputReport(data, length, timeoutMs);
+    }
+
+private:
+    std::shared_ptr<HidChannel> m_inner;
+    std::shared_ptr<LineSink> m_sink;
+};
+
+TracingTransport::TracingTransport(HidTransport& inner, LineSink sink)
+    : m_inner(inner), m_sink(std::make_shared<LineSink>(std::move(sink))) {}
+
+std::vector<HidTransport::Member> TracingTransport::enumerate(DeviceIds wanted) {
+    return m_inner.enumerate(wanted);
+}
+
+std::shared_ptr<HidChannel> TracingTransport::open(const std::string& path, HidAccess access) {
+    std::shared_ptr<HidChannel> channel = m_inner.open(path, access);
+    if (!channel) {
+        return nullptr;
+    }
+    return std::make_shared<Channel>(std::move(channel), m_sink);
+}
+
+std::string TracingTransport::formatLine(const char* direction, const std::uint8_t* data,
+                                         std::size_t length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line(direction);
+    line.reserve(line.size() + 3 * length);
+    for (std::size_t i = 0; i < length; ++i) {
+        line += ' ';
+        line += kHex[data[i] >> 4];
+        line += kHex[data[i] & 0x0F];
+    }
+    return line;
+}
+
+}  // namespace gm
