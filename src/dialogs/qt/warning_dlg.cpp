@@ -1,0 +1,113 @@
+#include "dialogs/qt/warning_dlg.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "skin/picture_names.h"
+#include "skin/qt/picture_cache.h"
+#include "skin/qt/skin_surface.h"
+#include "skin/qt/window_regions.h"
+
+namespace gm {
+
+namespace {
+
+constexpr QSize kFallbackSize(360, 180);
+
+}  // namespace
+
+WarningDlg::WarningDlg(const SkinLayout& layout, PictureCache& pictures,
+                       const std::filesystem::path& skinFolder, const QFont& font,
+                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_state(layout),
+      m_pictures(pictures),
+      m_skinFolder(skinFolder),
+      m_font(font) {
+    setModal(true);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QImage& mask = m_pictures.picture(m_skinFolder / kWarningMaskPicture);
+    if (!mask.isNull()) {
+        m_size = mask.size();
+        m_region = toQRegion(windowRegionOf(mask));
+    } else {
+        const QImage& background = m_pictures.picture(m_skinFolder / kWarningNormalPicture);
+        m_size = background.isNull() ? kFallbackSize : background.size();
+        m_region = QRegion(QRect(QPoint(0, 0), m_size));
+    }
+    setFixedSize(m_size);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    setMask(m_region);
+    if (parent != nullptr) {
+        const QRect owner = parent->frameGeometry();
+        move(owner.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
+    }
+}
+
+void WarningDlg::reject() {
+    done(kWarningCancel);
+}
+
+void WarningDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setClipRegion(m_region);
+    painter.fillRect(rect(), Qt::black);
+    const QImage& background = m_pictures.picture(m_skinFolder / kWarningNormalPicture);
+    if (!background.isNull()) {
+        painter.drawImage(QRect(QPoint(0, 0), m_size), background, QRect(QPoint(0, 0), m_size));
+    }
+    const std::int32_t hovered = m_state.hovered();
+    if (hovered == kWarningOk || hovered == kWarningCancel) {
+        const QImage& over = m_pictures.picture(m_skinFolder / kWarningOverPicture);
+        const QRect r = toQRect(m_state.layout().button(hovered - 1)).intersected(over.rect());
+        if (!over.isNull() && !r.isEmpty()) {
+            painter.drawImage(r.topLeft(), over, r);
+        }
+    }
+    painter.setFont(m_font);
+    painter.setPen(Qt::white);
+    const QFontMetrics metrics(m_font);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const SkinButton& b = m_state.layout().button(i);
+        if (b.caption.empty()) {
+            continue;
+        }
+        const QString text = QString::fromStdU16String(b.caption);
+        const int x = b.left + (b.width - metrics.horizontalAdvance(text)) / 2;
+        const int y = b.top + (b.height - metrics.height()) / 2;
+        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    }
+}
+
+void WarningDlg::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (m_state.mouseMove(p.x(), p.y())) {
+        update();
+    }
+}
+
+void WarningDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    if (m_state.mouseMove(p.x(), p.y())) {
+        update();
+    }
+    if (const int result = m_state.releaseResult(); result != 0) {
+        done(result);
+    }
+}
+
+void WarningDlg::leaveEvent(QEvent*) {
+    if (m_state.mouseMove(-1, -1)) {
+        update();
+    }
+}
+
+}  // namespace gm
