@@ -1,0 +1,161 @@
+// gmousectl macro list / macro export / macro import: the macro groups of the interface
+// language's macro folder, with the file from the command line in place of the dialog.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "config/config_file.h"
+#include "config/ui_language.h"
+#include "macro/group_list.h"
+#include "macro/macro_groups.h"
+#include "macro/macro_table.h"
+#include "macro/macro_transfer.h"
+#include "platform/file_chooser.h"
+#include "platform/file_ops.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+
+namespace gm::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prints every message on stderr and remembers that one was shown.
+class CountingStderrSink final : public MessageSink {
+public:
+    void showMessage(std::u16string_view text, std::u16string_view caption) override {
+        ++m_count;
+        m_stderr.showMessage(text, caption);
+    }
+    int count() const { return m_count; }
+
+private:
+    StderrMessageSink m_stderr;
+    int m_count = 0;
+};
+
+// The macro store as the window brings it up: the language's folders, the group index,
+// the first group opened, the names of every group's macros.
+struct MacroStore {
+    int uiLanguage = 0;
+    MacroFolders folders;
+    GroupList groups;
+    std::unique_ptr<MacroTable> table = std::make_unique<MacroTable>();
+
+    explicit MacroStore(const fs::path& appFolder) {
+        uiLanguage = ReadLanguage(configFileIn(configFolderOf(appFolder)));
+        folders = macroFoldersFor(skinFolderOf(appFolder), uiLanguage);
+        loadGroupIndex(groups, folders.macroFolder);
+        if (groups.count > 0) {
+            openGroup(groups, groups.currentGroup, true, *table, folders.macroFolder, uiLanguage);
+        }
+        loadMacroNames(groups, folders.macroFolder);
+    }
+};
+
+// A group by its exact name, or else by its number.
+std::optional<int> findGroup(const GroupList& groups, const std::string& word) {
+    const int byName = groups.indexOf(fromUtf8(word));
+    if (byName >= 0) {
+        return byName;
+    }
+    const auto number = parseNumber(word);
+    if (number && *number >= 0 && *number < groups.count) {
+        return static_cast<int>(*number);
+    }
+    return std::nullopt;
+}
+
+int macroList(CommandContext& ctx) {
+    if (!ctx.args.empty()) {
+        return usageError("macro list", "macro list takes no arguments");
+    }
+    CountingStderrSink sink;
+    ScopedMessageSink scope(sink);
+    MacroStore store(ctx.options.appDir);
+    auto scratch = std::make_unique<MacroTable>();
+    for (int g = 0; g < store.groups.count; ++g) {
+        const auto place = static_cast<std::size_t>(g);
+        openGroup(store.groups, g, true, *scratch, store.folders.macroFolder, store.uiLanguage);
+        std::cout << g << " " << toUtf8(store.groups.names[place])
+                  << (scratch->protectedGroup ? " [protected]" : "") << "\n";
+        for (int m = 0; m < store.groups.macroCounts[place]; ++m) {
+            std::cout << "  " << m << " "
+                      << toUtf8(store.groups.macroNames[place][static_cast<std::size_t>(m)]) << "\n";
+        }
+    }
+    return sink.count() > 0 ? kExitFailure : kExitOk;
+}
+
+int macroExport(CommandContext& ctx) {
+    auto& a = ctx.args;
+    bool protectedExport = false;
+    std::vector<std::string> words;
+    for (const auto& arg : a) {
+        if (arg == "--protected") {
+            protectedExport = true;
+        } else {
+            words.push_back(arg);
+        }
+    }
+    if (words.size() != 2 || words[1].empty()) {
+        return usageError("macro export", "macro export needs GROUP FILE");
+    }
+    CountingStderrSink sink;
+    ScopedMessageSink scope(sink);
+    MacroStore store(ctx.options.appDir);
+    if (store.groups.count > 0) {
+        const auto group = findGroup(store.groups, words[0]);
+        if (!group) {
+            return usageError("macro export", "no macro group " + words[0]);
+        }
+        store.groups.currentGroup = *group;
+        openGroup(store.groups, *group, true, *store.table, store.folders.macroFolder, store.uiLanguage);
+    }
+    ScriptedFileChooser chooser({fromUtf8(words[1])});
+    const TransferResult result = exportGroup(store.groups, *store.table, store.folders.macroFolder,
+                                              chooser, protectedExport);
+    if (result == TransferResult::NotWritten) {
+        std::cerr << "gmousectl: " << words[1] << ": cannot be written\n";
+        return kExitFailure;
+    }
+    return sink.count() > 0 || result != TransferResult::Done ? kExitFailure : kExitOk;
+}
+
+int macroImport(CommandContext& ctx) {
+    if (ctx.args.size() != 1 || ctx.args[0].empty()) {
+        return usageError("macro import", "macro import needs one FILE");
+    }
+    const std::string& file = ctx.args[0];
+    // The open dialog offers existing files only.
+    if (!fileExists(file) || isDirectory(file)) {
+        std::cerr << "gmousectl: " << file << ": no such file\n";
+        return kExitFailure;
+    }
+    CountingStderrSink sink;
+    ScopedMessageSink scope(sink);
+    MacroStore store(ctx.options.appDir);
+    ScriptedFileChooser chooser({fromUtf8(file)});
+    const TransferResult result = importGroup(store.groups, *store.table, store.folders.macroFolder,
+                                              chooser, store.uiLanguage);
+    if (result == TransferResult::Done) {
+        const auto place = static_cast<std::size_t>(store.groups.currentGroup);
+        std::cout << store.groups.currentGroup << " " << toUtf8(store.groups.names[place]) << "\n";
+    }
+    return sink.count() > 0 || result != TransferResult::Done ? kExitFailure : kExitOk;
+}
+
+const CommandRegistrar listCommand({"macro list", "",
+                                    "list the macro groups and their macros", macroList});
+const CommandRegistrar exportCommand({"macro export", "GROUP FILE [--protected]",
+                                      "export a macro group (by name or number) to FILE",
+                                      macroExport});
+const CommandRegistrar importCommand({"macro import", "FILE",
+                                      "import FILE as a new macro group", macroImport});
+
+}  // namespace
+
+}  // namespace gm::cli
