@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include "config_fixture.h"
 #include "platform/message_sink.h"
