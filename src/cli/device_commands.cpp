@@ -1,0 +1,187 @@
+// gmousectl status / read / write: the mouse's status report and its memory, through the
+// same start-up as the window.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/desktop_settings.h"
+#include "app/session.h"
+#include "cli/command_registry.h"
+#include "cli/device_setup.h"
+#include "platform/ui_dispatcher.h"
+
+namespace gm::cli {
+
+namespace {
+
+std::string hexBytes(const std::uint8_t* data, std::size_t length) {
+    std::string text;
+    char cell[4];
+    for (std::size_t i = 0; i < length; ++i) {
+        std::snprintf(cell, sizeof cell, "%02x", data[i]);
+        if (i > 0) {
+            text += ' ';
+        }
+        text += cell;
+    }
+    return text;
+}
+
+// The mouse reached through the options, after the window's start-up reads. A one-shot
+// command has nobody to react to events on the mouse, so the workers are not started.
+class DeviceCommandRun {
+public:
+    // Returns an exit code when the command cannot go on (no mouse, bad option files).
+    std::optional<int> start(const CliOptions& options) {
+        std::string error;
+        m_setup = DeviceSetup::create(options, error);
+        if (!m_setup) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return kExitFailure;
+        }
+        m_session = std::make_unique<Session>(options.appDir, m_setup->link(), m_dispatcher, m_desktop);
+        for (int step = kFirstStartupStep; step <= kLastStartupStep; ++step) {
+            if (step == kStepStartWorkers) {
+                continue;
+            }
+            m_session->runStartupStep(step);
+            if (step == kStepDiscoverDevice && !m_session->devicePresent()) {
+                m_session->runStartupStep(kStepMouseAbsent);
+                return kExitNoMouse;
+            }
+        }
+        return std::nullopt;
+    }
+
+    DeviceLink& link() { return m_setup->link(); }
+
+    // Writes what the options ask for at the end; the command's own code unless that fails.
+    int finish(int code) {
+        std::string error;
+        if (!m_setup->finish(error)) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return code == kExitOk ? kExitFailure : code;
+        }
+        return code;
+    }
+
+private:
+    InlineDispatcher m_dispatcher;
+    NoDesktopSettings m_desktop;
+    std::unique_ptr<DeviceSetup> m_setup;
+    std::unique_ptr<Session> m_session;
+};
+
+int failed(DeviceCommandRun& run, const std::string& what) {
+    const bool channel = run.link().hasWriteChannel();
+    std::cerr << "gmousectl: " << what
+              << (channel ? " failed" : " failed: the mouse has no feature-report collection") << "\n";
+    return run.finish(kExitFailure);
+}
+
+int statusCommand(CommandContext& ctx) {
+    if (!ctx.args.empty()) {
+        return usageError("status", "status takes no arguments");
+    }
+    DeviceCommandRun run;
+    if (const auto code = run.start(ctx.options)) {
+        return *code;
+    }
+    const StatusReport status = run.link().ReadStatus();
+    if (!status.received) {
+        return failed(run, "the status read");
+    }
+    const std::uint8_t b6 = status.byte(6);
+    std::cout << hexBytes(status.bytes.data(), run.link().featureLength()) << "\n"
+              << "profile: " << ((b6 >> 2) & 3) << "\n"
+              << "macro memory: " << ((b6 & 0x02) != 0 ? "larger (up to 0xFF8)" : "smaller (up to 0x7F8)")
+              << "\n"
+              << "status byte 7: " << static_cast<int>(status.byte(7)) << "\n";
+    return run.finish(kExitOk);
+}
+
+std::optional<std::uint16_t> parseAddress(const std::string& text) {
+    const auto n = parseNumber(text);
+    if (!n || *n < 0 || *n > 0xFFFF) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(*n);
+}
+
+int readCommand(CommandContext& ctx) {
+    if (ctx.args.size() != 2) {
+        return usageError("read", "read needs ADDR LEN");
+    }
+    const auto address = parseAddress(ctx.args[0]);
+    if (!address) {
+        return usageError("read", "ADDR must be a number from 0 to 0xffff");
+    }
+    const auto length = parseNumber(ctx.args[1]);
+    const long long room = 0x10000 - static_cast<long long>(*address);
+    if (!length || *length < 1 || *length > room) {
+        return usageError("read", "LEN must be a number from 1 to " + std::to_string(room) +
+                                      " (the memory ends at 0xffff)");
+    }
+    DeviceCommandRun run;
+    if (const auto code = run.start(ctx.options)) {
+        return *code;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
+    for (std::size_t done = 0; done < bytes.size(); done += DeviceLink::kMaxBlockLength) {
+        const std::size_t n = std::min(DeviceLink::kMaxBlockLength, bytes.size() - done);
+        const auto at = static_cast<std::uint16_t>(*address + done);
+        if (!run.link().ReadBlock(at, std::span(bytes).subspan(done, n))) {
+            return failed(run, "the read");
+        }
+    }
+    constexpr std::size_t kPerLine = 16;
+    for (std::size_t i = 0; i < bytes.size(); i += kPerLine) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%04x:", static_cast<unsigned>(*address + i));
+        std::cout << label << ' ' << hexBytes(bytes.data() + i, std::min(kPerLine, bytes.size() - i)) << "\n";
+    }
+    return run.finish(kExitOk);
+}
+
+int writeCommand(CommandContext& ctx) {
+    if (ctx.args.size() < 2) {
+        return usageError("write", "write needs ADDR and at least one BYTE");
+    }
+    const auto address = parseAddress(ctx.args[0]);
+    if (!address) {
+        return usageError("write", "ADDR must be a number from 0 to 0xffff");
+    }
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 1; i < ctx.args.size(); ++i) {
+        const auto n = parseNumber(ctx.args[i]);
+        if (!n || *n < 0 || *n > 255) {
+            return usageError("write", "BYTE must be a number from 0 to 255, not " + ctx.args[i]);
+        }
+        bytes.push_back(static_cast<std::uint8_t>(*n));
+    }
+    if (bytes.size() > DeviceLink::kMaxBlockLength) {
+        return usageError("write", "one block holds at most 256 bytes");
+    }
+    if (static_cast<long long>(*address) + static_cast<long long>(bytes.size()) > 0x10000) {
+        return usageError("write", "the block must end at or before 0xffff");
+    }
+    DeviceCommandRun run;
+    if (const auto code = run.start(ctx.options)) {
+        return *code;
+    }
+    if (!run.link().WriteBlock(*address, bytes)) {
+        return failed(run, "the write");
+    }
+    return run.finish(kExitOk);
+}
+
+const CommandRegistrar statusRegistrar({"status", "", "print the mouse's status report", statusCommand});
+const CommandRegistrar readRegistrar({"read", "ADDR LEN", "read LEN bytes of the mouse's memory, in hex",
+                                      readCommand});
+const CommandRegistrar writeRegistrar({"write", "ADDR BYTE...", "write the bytes at ADDR as one block",
+                                       writeCommand});
+
+}  // namespace
+
+}  // namespace gm::cli
