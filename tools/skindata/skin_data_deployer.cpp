@@ -98,10 +98,13 @@ bool seed(const fs::path& from, const fs::path& to, const fs::path& stamp,
     const std::string factory = hex(contentHash(from));
     std::error_code ec;
     const bool present = fs::exists(to, ec);
-    if (present && readStamp(stamp) == factory) {
+    const std::string seededFrom = readStamp(stamp);
+    if (present && seededFrom == factory) {
         return true;  // seeded from this factory version: the run's copy stays
     }
-    if (present && hex(contentHash(to)) != factory) {
+    const std::string current = present ? hex(contentHash(to)) : std::string();
+    if (present && current != factory && current != seededFrom) {
+        // A run changed it since it was seeded (or it was never seeded by a build).
         fs::path backup = to;
         backup += ".previous";
         fs::remove_all(backup, ec);
@@ -114,6 +117,8 @@ bool seed(const fs::path& from, const fs::path& to, const fs::path& stamp,
                         backup.string());
     } else if (!present) {
         notes.push_back(to.string() + ": created from the factory version");
+    } else if (current != factory) {
+        notes.push_back(to.string() + ": brought up to the new factory version");
     }
     if (!mirror(from, to, errors)) {
         return false;
