@@ -115,6 +115,9 @@ void Session::clearPressFlag() {
 }
 
 void Session::startWorkers() {
+    if (!m_workersEnabled) {
+        return;
+    }
     m_inputWorker->start();
     m_buttonWorker->start();
 }

@@ -152,6 +152,9 @@ public:
     void readStartupStatus();          // 28: 5 ms, ReadStatus, startupStatusNibble
     void readRecoilMacros();           // 28
 
+    // Whether step 3 starts the workers (on by default). A program without a UI thread to
+    // hand their work to (gmousectl) turns them off.
+    void setWorkersEnabled(bool enabled) { m_workersEnabled = enabled; }
     // Stops and joins both workers (the window never needs to; tests and gmousectl do).
     void stopWorkers();
     bool workersRunning() const;
@@ -231,6 +234,7 @@ private:
     std::function<std::optional<MacroRowSelection>()> m_macroRowSelection;
     DeviceLink::NoticeRegistration m_noticeRegistration;
 
+    bool m_workersEnabled = true;
     WorkerFlags m_flags;
     std::unique_ptr<InputReportWorker> m_inputWorker;
     std::unique_ptr<ButtonEventWorker> m_buttonWorker;

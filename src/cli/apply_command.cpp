@@ -1,0 +1,28 @@
+// gmousectl apply: the whole configuration download, as the window's apply button runs it.
+#include "cli/command_registry.h"
+#include "cli/session_setup.h"
+
+namespace gm::cli {
+
+namespace {
+
+int apply(CommandContext& ctx) {
+    if (!ctx.args.empty()) {
+        return usageError("apply", "apply takes no arguments");
+    }
+    int exitCode = kExitOk;
+    auto setup = SessionSetup::create(ctx.options, exitCode);
+    if (!setup) {
+        return exitCode;
+    }
+    const DownloadResult result = setup->session().DownloadConfiguration();
+    return setup->finish(result == DownloadResult::Done ? kExitOk : kExitFailure);
+}
+
+const CommandRegistrar applyCommand({"apply", "",
+                                     "write the whole configuration and the macros into the mouse",
+                                     apply});
+
+}  // namespace
+
+}  // namespace gm::cli

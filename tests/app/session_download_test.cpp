@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "device/macro_directory.h"
+#include "device/macro_image.h"
+#include "device/macro_layout.h"
+#include "session_fixture.h"
+
+namespace gm {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SessionDownloadTest : public test::SessionFixture {
+protected:
+    void start(EmulatedMouseOptions options = {}) {
+        bringUp(options);
+        session->setWorkersEnabled(false);
+        ASSERT_EQ(session->runStartup(), StartupResult::MousePresent);
+        mouse->clearExchanges();
+        messages.clear();
+    }
+
+    Bytes memory(std::uint16_t address, std::size_t length) const {
+        const auto all = mouse->memory();
+        return Bytes(all.begin() + address, all.begin() + address + static_cast<long>(length));
+    }
+
+    std::string fileBytes() const {
+        std::string bytes;
+        readFileBytes(configFile(), bytes);
+        return bytes;
+    }
+};
+
+TEST_F(SessionDownloadTest, StartupRunsTheStepsInOrderAndReadsTheProduct) {
+    EmulatedMouseOptions options;
+    options.status7 = 0x5C;
+    bringUp(options);
+    std::vector<int> steps;
+    EXPECT_EQ(session->runStartup([&](int step) { steps.push_back(step); }),
+              StartupResult::MousePresent);
+    std::vector<int> expected;
+    for (int step = 1; step <= 29; ++step) {
+        if (step != kStepMouseAbsent) {
+            expected.push_back(step);
+        }
+    }
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(session->product().productNameEn, u"Test Mouse");
+    EXPECT_EQ(session->product().slotCount(), 9);
+    EXPECT_EQ(session->uiLanguage(), 1);
+    EXPECT_EQ(session->currentProfile(), 0);
+    EXPECT_EQ(session->config().buttonCode[2][4], 256);
+    EXPECT_EQ(session->profileNames()[3], u"Game");
+    EXPECT_EQ(session->groups().count, 1);
+    EXPECT_EQ(session->groups().macroCounts[0], 2);
+    EXPECT_EQ(session->macroTable().count, 2);
+    EXPECT_EQ(session->constMacros().count, 2);
+    EXPECT_EQ(session->recoilMacros().names[1], u"AKM");
+    EXPECT_TRUE(session->devicePresent());
+    EXPECT_EQ(session->startupStatusNibble(), 0x0C);
+    EXPECT_TRUE(session->workersRunning());
+    EXPECT_TRUE(messages.messages().empty());
+    // Start-up only reads from the mouse.
+    for (const auto& e : mouse->exchanges()) {
+        EXPECT_EQ(e.direction, FeatureExchange::Direction::Get);
+    }
+}
+
+TEST_F(SessionDownloadTest, WithoutTheMouseOneMessageAndTheStartupEnds) {
+    EmulatedMouseOptions options;
+    options.ids.productId = 0x7777;
+    bringUp(options);
+    std::vector<int> steps;
+    EXPECT_EQ(session->runStartup([&](int step) { steps.push_back(step); }), StartupResult::NoMouse);
+    EXPECT_EQ(steps.back(), kStepMouseAbsent);
+    EXPECT_EQ(messages.messages(), std::vector<std::u16string>{u"Please plug-in【Test Mouse】USB Mouse"});
+    EXPECT_FALSE(session->devicePresent());
+}
+
+TEST_F(SessionDownloadTest, FullDownloadWritesTheMouseTheFileAndTheDesktop) {
+    EmulatedMouseOptions options;
+    options.status7 = 0x07;
+    options.featureLength = 16;
+    start(options);
+    mouse->preloadMemory(0x76, Bytes{0xA9});
+    session->config().pointerSpeed = 9;
+    session->currentProfile() = 2;
+
+    EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_TRUE(messages.messages().empty());
+
+    // The configuration image.
+    EXPECT_EQ(memory(0x00, 2), (Bytes{0x00, 2 * 32 + 3}));
+    // Function code + (reaction enable + 2 x reaction type) x 32.
+    EXPECT_EQ(memory(0x08, 9), (Bytes{1 + 32, 2 + 64, 3 + 160, 4 + 192, 5 + 32, 11 + 64, 12 + 160,
+                                      20 + 192, 23 + 32}));
+    EXPECT_EQ(memory(0x44, 4), (Bytes{32, 64, 160, 192}));  // profile 1: no functions
+    EXPECT_EQ(mouse->memoryAt(0x3A), 64 + 16 + 7);       // symmetry, direction, start-up nibble
+    EXPECT_EQ(mouse->memoryAt(0x76), 0xAA);              // bits 2-7 kept, profile 2
+    EXPECT_EQ(mouse->memoryAt(0x1C), 0x10 + 2);          // type 1, cycle time 2
+    EXPECT_EQ(mouse->applyCount(), 1);
+
+    // Profile 2: slot 2 (button 3) code 26, slot 3 built-in 33, slot 4 group macro 256,
+    // slot 5 recoil 50, slot 8 group macro 257.
+    const std::uint16_t directory = kMacroDirectoryAddress;
+    auto entry = [&](int profile, int button) {
+        return memory(static_cast<std::uint16_t>(directory + 10 * (profile * 14 + button - 1)), 10);
+    };
+    EXPECT_EQ(entry(2, 3)[3], 0xE9);
+    EXPECT_EQ(entry(2, 3)[1], 0);
+    for (int button = 1; button <= 14; ++button) {
+        EXPECT_EQ(entry(1, button), Bytes(10, 0)) << button;
+    }
+    // The group macro on profile 2 and profile 3 is stored once.
+    const Bytes group2 = entry(2, 5);
+    const Bytes group3 = entry(3, 4);
+    EXPECT_EQ(group2[5], group3[5]);
+    EXPECT_EQ(group2[6] & 0x3F, group3[6] & 0x3F);
+    const std::uint16_t groupAddress = static_cast<std::uint16_t>(group2[5] + 256 * (group2[6] & 0x3F));
+    const MacroImage hello = MacroImage::encode(groupMacros[0], 1, groupAddress, false);
+    EXPECT_EQ(memory(groupAddress, hello.bytes.size()), hello.bytes);
+    // The built-in macro sits first, at the start of macro memory.
+    EXPECT_EQ(entry(2, 4)[5], 0x00);
+    EXPECT_EQ(entry(2, 4)[6], 0x04);
+
+    // The file: "CurConfig", the four profiles, the desktop.
+    EXPECT_EQ(configValue("Init", "CurConfig"), "2");
+    EXPECT_EQ(configValue("Config1", "K5"), "256");
+    EXPECT_EQ(configValue("ShareData", "DPI_SPEED"), "9");
+    EXPECT_EQ(desktop.speedChanges(), std::vector<int>{18});
+    EXPECT_EQ(desktop.wheelChanges(), std::vector<int>{4});
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(session->delayUnitMs(), 1);
+    EXPECT_EQ(session->adjustableMacroSize(), 0u);  // button 1 of profile 2 has no macro
+}
+
+TEST_F(SessionDownloadTest, ReportsGoOutInTheirOrderAndNumber) {
+    start();
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    const auto exchanges = mouse->exchanges();
+    ASSERT_FALSE(exchanges.empty());
+    // The status read, then the profile byte, ...
+    EXPECT_EQ(exchanges[0].direction, FeatureExchange::Direction::Get);
+    EXPECT_EQ(exchanges[1].bytes, (Bytes{7, 0x18, 3, 0, 1, 0, 3, 0}));
+    EXPECT_EQ(exchanges[2].bytes, (Bytes{7, 0x18, 9, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(exchanges[3].bytes, (Bytes{7, 0x18, 0, 0, 1, 0, 0, 0}));
+    // ... and MEM_APPLY at the end.
+    const std::size_t n = exchanges.size();
+    EXPECT_EQ(exchanges[n - 2].bytes, (Bytes{7, 0x18, 0x10, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(exchanges[n - 1].bytes, (Bytes{7, 0x18, 0, 0, 0, 0, 0, 0}));
+
+    std::size_t macroBlocks = 0;
+    for (const auto& e : exchanges) {
+        if (e.bytes[1] == 0x18 && e.bytes[2] == 9) {
+            const unsigned address = e.bytes[4] + 256u * e.bytes[5];
+            macroBlocks += address >= 0x400;
+        }
+    }
+    // 1 status read; 3 for the profile byte; 15 blocks of 10 reports for the image;
+    // 5 for the read of 0x76; 70 directory blocks; 10 per macro block; 2 to apply.
+    EXPECT_EQ(n, 1 + 3 + 13 * 10 + 5 + 2 * 10 + 70 * 10 + macroBlocks * 10 + 2);
+    EXPECT_GT(macroBlocks, 0u);
+}
+
+TEST_F(SessionDownloadTest, StaleReferencesAreClearedAndSavedAsZero) {
+    groupMacros.resize(1);  // group 0 holds one macro: 257 no longer exists
+    start();
+    session->config().buttonCode[0][8] = 256 * 5;  // group 4 does not exist
+    session->config().buttonCode[3][6] = 60;       // recoil record 10 of 2
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(session->config().buttonCode[2][8], 0);
+    EXPECT_EQ(configValue("Config2", "K8"), "0");
+    EXPECT_EQ(configValue("Config0", "K8"), "0");
+    EXPECT_EQ(configValue("Config3", "K6"), "0");
+    EXPECT_EQ(configValue("Config2", "K4"), "256");
+    EXPECT_EQ(configValue("Config1", "K5"), "256");  // profile 1 is not checked
+}
+
+TEST_F(SessionDownloadTest, FullSmallMemoryStopsBeforeAnythingIsSentOrStored) {
+    EmulatedMouseOptions options;
+    options.status6 = 0x00;  // the smaller macro memory
+    // Group macros that do not fit into 1016 bytes together.
+    Macro big;
+    big.repeatCount = 1;
+    for (int i = 0; i < 180; ++i) {
+        appendEvent(big, test::event(0x04, static_cast<std::uint8_t>(i % 2 + 1), 1));
+    }
+    groupMacros = {big, big, big};
+    start(options);
+    for (std::size_t s = 0; s < 3; ++s) {
+        session->config().buttonCode[0][s] = 256 + static_cast<std::int32_t>(s);
+    }
+    session->currentProfile() = 3;
+    const std::string before = fileBytes();
+    const LightingState lightingBefore = session->lightingState();
+    session->config().ledType = 4;
+
+    EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::Stopped);
+    EXPECT_EQ(messages.messages(), std::vector<std::u16string>{u"宏存储过多，请减少宏定义按键个数！"});
+    ASSERT_EQ(mouse->exchanges().size(), 1u);  // the status read alone
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_TRUE(desktop.speedChanges().empty());
+    EXPECT_EQ(mouse->applyCount(), 0);
+    EXPECT_EQ(session->lightingState().previousTypeWasMute, lightingBefore.previousTypeWasMute);
+    EXPECT_EQ(redraws, 0);
+}
+
+TEST_F(SessionDownloadTest, TheMuteTypeCarriesOverToTheNextDownload) {
+    start();
+    session->config().ledType = 4;
+    session->config().ledCycleTime = 3;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(mouse->memoryAt(0x1C), 0x07);
+    session->config().ledType = 3;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(mouse->memoryAt(0x1C), 0x18 + 3);
+    session->config().ledType = 4;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(mouse->memoryAt(0x1C), 0x10 + 7);  // A of the download before
+    session->config().ledType = 2;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(mouse->memoryAt(0x1C), 0x20 + 3);
+}
+
+TEST_F(SessionDownloadTest, TheMacroOpenInTheEditorIsSavedFirst) {
+    start();
+    Macro& edited = session->macroTable().records[0];
+    edited.kind[0] = 0x0C;
+    edited.kind[1] = 0x0C;
+    session->setMacroRowSelection([] { return std::optional<MacroRowSelection>({0, 0}); });
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    Macro stored;
+    ASSERT_TRUE(readMacroAt(groupFile(), 0, 1, stored));
+    EXPECT_EQ(stored.kind[0], 0x0C);
+    // And the mouse got the edited macro.
+    const MacroImage image = MacroImage::encode(stored, 1, 0, false);
+    const auto all = mouse->memory();
+    EXPECT_NE(std::search(all.begin() + 0x400, all.end(), image.bytes.begin() + 2,
+                          image.bytes.begin() + 6),
+              all.end());
+}
+
+TEST_F(SessionDownloadTest, DesktopSettingsTheDesktopDoesNotOfferAreLeftAlone) {
+    start();
+    FakeDesktopSettings none(std::nullopt, std::nullopt);
+    Session other(dir.path(), *link, dispatcher, none);
+    other.setWorkersEnabled(false);
+    ASSERT_EQ(other.runStartup(), StartupResult::MousePresent);
+    other.config().pointerSpeed = 0;
+    EXPECT_EQ(other.DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_TRUE(none.speedChanges().empty());
+    EXPECT_TRUE(none.wheelChanges().empty());
+
+    session->config().pointerSpeed = 0;
+    session->config().wheelSpeed = 10;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(desktop.speedChanges(), std::vector<int>{1});
+    EXPECT_EQ(desktop.wheelChanges(), std::vector<int>{11});
+}
+
+}  // namespace
+}  // namespace gm
