@@ -266,6 +266,21 @@ TEST_F(DataFilesTest, BuiltInMacrosAreWhollySeenByTheirReader) {
     }
 }
 
+// The built-in macro menu shows the function names of codes 33 and up: each macro does
+// what its name says.
+TEST_F(DataFilesTest, BuiltInMacrosAreTheOnesTheMenuNames) {
+    ConstMacroTable builtIns;
+    ASSERT_TRUE(readConstMacros(constMacroFilePath(kStage), builtIns, 0));
+    const fs::path layout = fs::path(GMOUSE_SOURCE_DIR) / "skins/INI_EN/skin_main_en.ini";
+    ASSERT_TRUE(fs::exists(layout));
+    for (int i = 0; i < 8; ++i) {
+        std::u16string shown = ini::readString(layout, u"FUN_STRING", formatInt(33 + i), u"", 200);
+        shown = shown.substr(0, shown.find(u','));
+        EXPECT_EQ(toUtf8(macroName(builtIns.records[static_cast<std::size_t>(i)])), toUtf8(shown))
+            << "code " << 33 + i;
+    }
+}
+
 TEST_F(DataFilesTest, RecoilMacrosPullDownInModeTwoForADozenWeapons) {
     RecoilMacroTable recoil;
     ASSERT_TRUE(readRecoilMacros(recoilMacroFilePath(kStage), recoil, 0));
