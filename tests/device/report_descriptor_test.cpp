@@ -104,16 +104,20 @@ TEST(ReportDescriptor, NestingPushPopLongItemsAndExtendedUsages) {
 }
 
 TEST(ReportDescriptor, TruncatedAndGarbledBytesNeverReadOutside) {
-    const Bytes whole = concat({kMouseWithID1, kInputCollection, kFeatureCollection});
-    for (std::size_t n = 0; n < whole.size(); ++n) {
+    const Bytes all = concat({kMouseWithID1, kInputCollection, kFeatureCollection});
+    for (std::size_t n = 0; n < all.size(); ++n) {
         // Each cut is a fresh allocation of exactly n bytes, so that a read past the end
         // is caught by the address sanitizer.
-        const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(n));
+        const Bytes cut(all.begin(), all.begin() + static_cast<long>(n));
         const ReportDescriptor r = ReportDescriptor::parse(cut);
         EXPECT_LE(r.collections.size(), 3u);
-        const bool betweenCollections = n == 0 || n == kMouseWithID1.size() ||
-                                        n == kMouseWithID1.size() + kInputCollection.size();
-        EXPECT_EQ(r.complete, betweenCollections) << "cut at " << n;
+        // Whole only when cut outside every collection and between items: before a
+        // part, or after its usage page or usage item.
+        const std::size_t second = kMouseWithID1.size();
+        const std::size_t third = second + kInputCollection.size();
+        const bool whole = n == 0 || n == 2 || n == 4 || n == second || n == second + 3 ||
+                           n == second + 5 || n == third || n == third + 3 || n == third + 5;
+        EXPECT_EQ(r.complete, whole) << "cut at " << n;
     }
     // Long items cut in their header or their data.
     for (const Bytes& bad : {Bytes{0xFE}, Bytes{0xFE, 0x05}, Bytes{0xFE, 0x05, 0x01, 0x00}, Bytes{0x27, 0xFF}}) {
