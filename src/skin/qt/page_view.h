@@ -14,6 +14,7 @@ class QWidget;
 
 namespace gm {
 
+class FileChooser;
 class PictureCache;
 class Session;
 struct MainLayouts;
@@ -53,6 +54,8 @@ public:
     virtual const std::filesystem::path& skinFolder() const = 0;
     // The interface font of the current language (10-point "微软雅黑").
     virtual const QFont& interfaceFont() const = 0;
+    // The open and save dialogs (import and export of the configuration).
+    virtual FileChooser& fileChooser() = 0;
 };
 
 // The page area of the main window: painting and the mouse. The window hands every

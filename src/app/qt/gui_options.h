@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+
+namespace gm {
+
+// The options of the window program. The device options are gmousectl's; arguments the
+// program does not know are left alone (the command line's "HIDE" switch is one).
+struct GuiOptions {
+    cli::CliOptions device;
+    bool messagesToStderr = false;                // --messages=stderr
+    std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
+    std::string instanceName;                     // --instance NAME (tests); empty: default
+    std::u16string commandLine;                   // the whole command line
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv. False, with the reason in error, for a known option with a bad value.
+bool parseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std::string& error);
+std::string guiHelpText();
+
+}  // namespace gm

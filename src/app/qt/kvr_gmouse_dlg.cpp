@@ -1,0 +1,572 @@
+#include "app/qt/kvr_gmouse_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/qt/about_dlg.h"
+#include "app/qt/command_line.h"
+#include "app/qt/tray_menus.h"
+#include "app/session.h"
+#include "config/ui_language.h"
+#include "device/device_notice_source.h"
+#include "platform/message_sink.h"
+#include "platform/qt/font_setup.h"
+#include "platform/qt/logind_watcher.h"
+#include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/udev_notifier.h"
+#include "platform/text.h"
+#include "skin/picture_names.h"
+#include "skin/qt/plain_page_view.h"
+
+static void initGmouseResources() {
+    Q_INIT_RESOURCE(gmouse);
+}
+
+namespace gm {
+
+namespace {
+
+// The size the window takes when the skin has no usable mask picture.
+constexpr QSize kFallbackWindowSize(1000, 700);
+
+QIcon programIcon() {
+    return QIcon(QStringLiteral(":/icons/159.png"));
+}
+
+QString qstr(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowSystemMenuHint),
+      m_session(session),
+      m_commandLine(std::move(commandLine)),
+      m_pageView(std::make_unique<PlainPageView>(*this)),
+      m_trayMenu(this),
+      m_chooser(std::make_unique<QtFileChooser>()) {
+    m_chooser->setOwner(this);
+    initGmouseResources();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    m_translucent = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (m_translucent) {
+        // A mask does not clip on Wayland: the cut-out parts are painted transparent.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    m_fonts.fill(gm::interfaceFont());
+    m_regions.size = kFallbackWindowSize;
+    m_regions.window = m_regions.mainPage = m_regions.macroPage =
+        QRegion(QRect(QPoint(0, 0), kFallbackWindowSize));
+    connect(&m_trayMenu, &CKvrMenu::command, this, [this](int id) { OnCommand(id); });
+    m_session.setRedraw([this] { requestFullRedraw(); });
+    m_session.setNoticeRegistration([this](const std::string&) {
+        m_noticesRegistered = true;
+        startWatchingNotices();
+    });
+    m_logind = new LogindWatcher(this);
+    connect(m_logind, &LogindWatcher::powerNotice, this, [this](bool) { OnPowerBroadcast(); });
+    m_logind->start();
+}
+
+CKVR_GMouseDlg::~CKVR_GMouseDlg() {
+    m_session.setRedraw({});
+    m_session.setNoticeRegistration({});
+    if (m_pageView) {
+        m_pageView->shutDown();
+    }
+    removeTrayIcon();
+}
+
+void CKVR_GMouseDlg::setNoticeSource(DeviceNoticeSource* source) {
+    m_noticeSource = source;
+    if (m_noticesRegistered) {
+        startWatchingNotices();
+    }
+}
+
+void CKVR_GMouseDlg::startWatchingNotices() {
+    if (m_notifier != nullptr || m_noticeSource == nullptr) {
+        return;
+    }
+    m_notifier = new UdevNotifier(*m_noticeSource, this);
+    connect(m_notifier, &UdevNotifier::notice, this,
+            [this](const DeviceNotice& notice) { OnDeviceChange(notice); });
+}
+
+void CKVR_GMouseDlg::setStartupHook(int step, std::function<void()> hook) {
+    m_hooks[step] = std::move(hook);
+}
+
+void CKVR_GMouseDlg::setPageView(std::unique_ptr<PageView> view) {
+    if (!view) {
+        return;
+    }
+    if (m_pageView) {
+        m_pageView->shutDown();
+    }
+    m_pageView = std::move(view);
+    requestFullRedraw();
+}
+
+const std::filesystem::path& CKVR_GMouseDlg::skinFolder() const {
+    return m_session.folders().skinFolder;
+}
+
+// --- Start-up ---
+
+bool CKVR_GMouseDlg::OnInitDialog() {
+    m_startupSteps.clear();
+    m_session.runStartup([this](int step) { windowStep(step); });
+    return !m_ended;
+}
+
+void CKVR_GMouseDlg::windowStep(int step) {
+    m_startupSteps.push_back(step);
+    const std::int32_t language = m_session.uiLanguage();
+    switch (step) {
+    case kStepBaseInit:
+        break;  // the dialog itself is set up by the constructor
+    case kStepSystemMenu:
+        // The About entry of the window's system menu; none when the text is empty.
+        m_aboutText = aboutMenuText();
+        break;
+    case kStepBigIcon:
+        setWindowIcon(programIcon());
+        break;
+    case kStepFonts:
+        for (QFont& font : m_fonts) {
+            font = gm::interfaceFont();
+        }
+        break;
+    case kStepTitle:
+        setWindowTitle(qstr(productName(m_session.product(), language)));
+        break;
+    case kStepLayouts:
+        // The warning box's file is read with the others, so step 19 finds it loaded.
+        m_layouts = LoadMainLayouts(skinFolder(), language, [this] { CloseSequence(); });
+        break;
+    case kStepListObjects:
+        break;  // the macro page's list objects: the macro editor's hook
+    case kStepLedModeNames:
+        m_ledModeNames = ledModeNamesFor(language);
+        break;
+    case kStepImageLists:
+        break;  // the lists' image lists: the macro editor's hook
+    case kStepWarningLayout:
+        break;  // loaded at step 14
+    case kStepWindowRegion:
+        applyWindowRegion();
+        break;
+    case kStepEventSelection:
+        break;  // the event list's remembered row: the macro editor's hook
+    case kStepContextMenus:
+        // The notification menu; the macro page's context menus come from its hook.
+        m_trayMenu.LoadMenu(trayMenuTemplate(language));
+        m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        break;
+    case kStepMouseAbsent:
+        // The session has shown the plug-in message; no icon and no channel exist yet.
+        CloseSequence();
+        break;
+    case kStepMousePresent:
+        addTrayIcon();
+        m_startMinimized = hasHideSwitch(m_commandLine);
+        break;
+    case kStepReturn:
+        break;
+    default:
+        break;
+    }
+    if (const auto it = m_hooks.find(step); it != m_hooks.end() && it->second) {
+        it->second();
+    }
+}
+
+void CKVR_GMouseDlg::applyWindowRegion() {
+    m_regions = BuildWindowRegion(skinFolder() / kMainMaskPicture, m_layouts, kFallbackWindowSize);
+    setFixedSize(m_regions.size);
+    if (m_regions.fromMask && !m_translucent) {
+        setMask(m_regions.window);
+    } else {
+        clearMask();
+    }
+    update();
+}
+
+void CKVR_GMouseDlg::reloadLayouts() {
+    m_layouts = LoadMainLayouts(skinFolder(), m_session.uiLanguage(), [this] { CloseSequence(); });
+    m_pageView->layoutsChanged();
+    requestFullRedraw();
+}
+
+int CKVR_GMouseDlg::runModal() {
+    if (m_ended) {
+        return m_endResult;
+    }
+    show();
+    QEventLoop loop;
+    m_loop = &loop;
+    if (!m_ended) {
+        loop.exec(QEventLoop::DialogExec);
+    }
+    m_loop = nullptr;
+    return m_endResult;
+}
+
+// --- Ending ---
+
+void CKVR_GMouseDlg::endDialog(int result) {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    m_endResult = result;
+    if (m_pageView) {
+        m_pageView->shutDown();
+    }
+    QWidget::hide();
+    if (m_loop != nullptr) {
+        m_loop->exit(result);
+    }
+}
+
+void CKVR_GMouseDlg::CloseSequence() {
+    removeTrayIcon();
+    m_session.link().SendClosingNotice();
+    endDialog(0);
+}
+
+void CKVR_GMouseDlg::done(int result) {
+    endDialog(result);
+}
+
+void CKVR_GMouseDlg::reject() {
+    // Escape does not end the program: only CloseSequence, the exit command and the
+    // removal of the mouse do.
+}
+
+void CKVR_GMouseDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_ended) {
+        return;
+    }
+    if (event->spontaneous()) {
+        OnSysCommand(SC_CLOSE);  // the window manager's close and Alt+F4 only hide
+    } else {
+        CloseSequence();         // WM_CLOSE
+    }
+}
+
+// --- Commands ---
+
+void CKVR_GMouseDlg::OnSysCommand(int command) {
+    switch (command) {
+    case IDM_ABOUTBOX: {
+        CAboutDlg about(this);
+        about.exec();
+        break;
+    }
+    case SC_MINIMIZE:
+        minimizeWindow();
+        break;
+    case SC_CLOSE:
+        closeToTray();
+        break;
+    case SC_RESTORE:
+        showNormal();
+        m_hiddenToTray = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CKVR_GMouseDlg::OnCommand(int id) {
+    switch (id) {
+    case ID_EXIT_DRIVER_EN:
+    case ID_EXIT_DRIVER_CN:
+        if (m_recoilDialog) {
+            m_recoilDialog->done(0);
+        }
+        if (m_keyDialog) {
+            m_keyDialog->done(0);
+        }
+        CloseSequence();
+        break;
+    case ID_SHOW_WINDOW_EN:
+    case ID_SHOW_WINDOW_CN:
+        showAndRestore();
+        break;
+    default:
+        break;
+    }
+}
+
+void CKVR_GMouseDlg::showAndRestore() {
+    if (m_ended) {
+        return;
+    }
+    show();
+    showNormal();
+    raise();
+    activateWindow();
+    m_hiddenToTray = false;
+}
+
+int CKVR_GMouseDlg::OnTrayNotify(int iconId, int mouseMessage) {
+    if (iconId != kTrayIconId) {
+        return 1;
+    }
+    switch (mouseMessage) {
+    case WM_LBUTTONDBLCLK:
+        showAndRestore();
+        break;
+    case WM_RBUTTONUP: {
+        const QPoint at = QCursor::pos();
+        if (isVisible()) {
+            activateWindow();
+        }
+        m_trayMenu.TrackPopupMenu(at);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CKVR_GMouseDlg::OnDeviceChange(const DeviceNotice& notice) {
+    const std::u16string stored = fromUtf8(m_session.link().devicePath());
+    if (stored.empty() || !equalsIgnoreAsciiCase(fromUtf8(notice.path), stored)) {
+        return;
+    }
+    if (notice.kind == DeviceNoticeKind::Arrival) {
+        if (!m_session.devicePresent()) {
+            m_session.discoverDevice();
+        }
+        return;
+    }
+    // The mouse went away: the program ends silently, without a closing notice.
+    m_session.setDevicePresent(false);
+    removeTrayIcon();
+    endDialog(0);
+}
+
+void CKVR_GMouseDlg::OnPowerBroadcast() {
+    if (m_ended) {
+        return;
+    }
+    m_session.DownloadConfiguration();
+}
+
+// --- Tray ---
+
+void CKVR_GMouseDlg::addTrayIcon() {
+    if (m_tray != nullptr || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        return;
+    }
+    m_tray = new QSystemTrayIcon(programIcon(), this);
+    m_tray->setToolTip(qstr(productName(m_session.product(), m_session.uiLanguage())));
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick) {
+            OnTrayNotify(kTrayIconId, WM_LBUTTONDBLCLK);
+        } else if (reason == QSystemTrayIcon::Context) {
+            OnTrayNotify(kTrayIconId, WM_RBUTTONUP);
+        }
+    });
+    m_tray->show();
+}
+
+void CKVR_GMouseDlg::removeTrayIcon() {
+    if (m_tray != nullptr) {
+        m_tray->hide();
+        m_tray->deleteLater();  // this may run inside one of the icon's own signals
+        m_tray = nullptr;
+    }
+}
+
+// --- Showing and hiding ---
+
+void CKVR_GMouseDlg::minimizeWindow() {
+    showMinimized();
+}
+
+void CKVR_GMouseDlg::hideToTray() {
+    showMinimized();
+    // Without a notification icon a hidden window could only come back by a second
+    // start: it stays minimised instead.
+    if (m_tray != nullptr) {
+        QWidget::hide();
+        m_hiddenToTray = true;
+    }
+}
+
+void CKVR_GMouseDlg::closeToTray() {
+    hideToTray();
+}
+
+void CKVR_GMouseDlg::exitProgram() {
+    showMinimized();
+    if (m_tray != nullptr) {
+        QWidget::hide();
+    }
+    CloseSequence();
+}
+
+void CKVR_GMouseDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_startMinimized) {
+        // The first background erase shows the window minimised (on the task bar).
+        m_startMinimized = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_ended) {
+                showMinimized();
+            }
+        });
+    }
+}
+
+// --- Painting and the mouse ---
+
+void CKVR_GMouseDlg::requestRedraw(const QRegion& region) {
+    update(region);
+}
+
+void CKVR_GMouseDlg::requestFullRedraw() {
+    update();
+}
+
+void CKVR_GMouseDlg::repaintNow() {
+    if (isVisible()) {
+        repaint();
+    }
+}
+
+void CKVR_GMouseDlg::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (m_translucent) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setClipRegion(m_regions.window);
+    }
+    m_pageView->paint(painter, event->region());
+    ++m_paintedFrames;
+}
+
+QImage CKVR_GMouseDlg::renderFrame() {
+    QImage frame(m_regions.size, QImage::Format_ARGB32_Premultiplied);
+    if (frame.isNull()) {
+        return frame;
+    }
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setClipRegion(m_regions.window);
+    m_pageView->paint(painter, m_regions.window);
+    painter.end();
+    return frame;
+}
+
+void CKVR_GMouseDlg::startWindowDrag(QPoint globalPos) {
+    if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
+        return;
+    }
+    m_manualDrag = true;
+    m_dragOffset = globalPos - frameGeometry().topLeft();
+}
+
+void CKVR_GMouseDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_manualDrag) {
+        if ((event->buttons() & Qt::LeftButton) != 0) {
+            move(event->globalPosition().toPoint() - m_dragOffset);
+            return;
+        }
+        m_manualDrag = false;
+    }
+    m_pageView->mouseMove(event->position().toPoint(), event->buttons());
+}
+
+void CKVR_GMouseDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        return;  // the system menu comes with the context-menu event
+    }
+    m_pageView->mousePress(event->position().toPoint(), event->globalPosition().toPoint(),
+                           event->button(), event->buttons());
+}
+
+void CKVR_GMouseDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_manualDrag && event->button() == Qt::LeftButton) {
+        m_manualDrag = false;
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        return;
+    }
+    m_pageView->mouseRelease(event->position().toPoint(), event->button(), event->buttons());
+}
+
+void CKVR_GMouseDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The platform reports the second press of a double click as a press.
+    mousePressEvent(event);
+}
+
+void CKVR_GMouseDlg::leaveEvent(QEvent*) {
+    m_pageView->mouseLeave();
+}
+
+void CKVR_GMouseDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && (event->modifiers() & Qt::AltModifier) != 0) {
+        showSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CKVR_GMouseDlg::contextMenuEvent(QContextMenuEvent* event) {
+    showSystemMenu(event->globalPos());
+}
+
+void CKVR_GMouseDlg::showSystemMenu(QPoint globalPos) {
+    // The window has no caption, so its system menu opens from the right button.
+    const bool english = isEnglish(m_session.uiLanguage());
+    QMenu menu(this);
+    menu.addAction(english ? tr("Restore") : QStringLiteral("还原"), this,
+                   [this] { OnSysCommand(SC_RESTORE); })
+        ->setEnabled(isMinimized());
+    menu.addAction(english ? tr("Minimize") : QStringLiteral("最小化"), this,
+                   [this] { OnSysCommand(SC_MINIMIZE); });
+    menu.addAction(english ? tr("Close") : QStringLiteral("关闭"), this,
+                   [this] { OnSysCommand(SC_CLOSE); });
+    if (!m_aboutText.isEmpty()) {
+        menu.addSeparator();
+        menu.addAction(m_aboutText, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+    }
+    menu.exec(globalPos);
+}
+
+FileChooser& CKVR_GMouseDlg::fileChooser() {
+    return m_chooserOverride != nullptr ? *m_chooserOverride : *m_chooser;
+}
+
+void CKVR_GMouseDlg::showMessage(std::u16string_view text) {
+    gm::showMessage(text, productName(m_session.product(), m_session.uiLanguage()));
+}
+
+}  // namespace gm

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+
+#include "config/config_record.h"
+#include "device/device_notice.h"
+#include "dialogs/qt/kvr_menu.h"
+#include "skin/main_layouts.h"
+#include "skin/qt/page_view.h"
+#include "skin/qt/picture_cache.h"
+#include "skin/qt/window_regions.h"
+
+class QEventLoop;
+class QSystemTrayIcon;
+
+namespace gm {
+
+class DeviceNoticeSource;
+class FileChooser;
+class QtFileChooser;
+class LogindWatcher;
+class Session;
+class UdevNotifier;
+
+// The main window: a skinned dialog without caption that lives for the whole run. Its
+// initialisation is the start-up sequence (steps 1-29, the session carrying out the
+// steps that read files and the mouse); it answers the system commands, the notification
+// icon and its menu, device and power notices, and ends through CloseSequence. Painting
+// and mouse input of the page area go to its PageView.
+class CKVR_GMouseDlg : public QDialog, public PageHost {
+    Q_OBJECT
+public:
+    CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWidget* parent = nullptr);
+    ~CKVR_GMouseDlg() override;
+
+    // Hot-plug notices to watch once discovery has registered the device path.
+    void setNoticeSource(DeviceNoticeSource* source);
+    // Work of a start-up step that another part of the program owns (the macro page's
+    // lists and image lists, its event selection, its context menus, ...): runs right
+    // after the window's own part of that step.
+    void setStartupHook(int step, std::function<void()> hook);
+
+    // The dialog initialisation. False when the window ended during start-up (no mouse,
+    // a missing layout file): it is then never shown.
+    bool OnInitDialog();
+    // Shows the window (minimised with the HIDE switch) and runs until it ends; returns
+    // the end result. The window may be hidden meanwhile: only its end stops the loop.
+    int runModal();
+
+    // The steps run so far, in their order.
+    const std::vector<int>& startupSteps() const { return m_startupSteps; }
+
+    // Window messages and commands.
+    void OnSysCommand(int command);
+    void OnCommand(int id);
+    int OnTrayNotify(int iconId, int mouseMessage);
+    void OnDeviceChange(const DeviceNotice& notice);
+    void OnPowerBroadcast();
+    // Removes the notification icon, sends the closing notice when the write channel is
+    // open, and ends the window with result 0.
+    void CloseSequence();
+    // Show, then restore.
+    void showAndRestore();
+
+    // Modal popups the exit command ends first (the recoil dialog, then the key dialog).
+    void registerRecoilDialog(QDialog* dialog) { m_recoilDialog = dialog; }
+    void registerKeyDialog(QDialog* dialog) { m_keyDialog = dialog; }
+
+    bool isEnded() const { return m_ended; }
+    int endResult() const { return m_endResult; }
+    bool hasTrayIcon() const { return m_tray != nullptr; }
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    bool startMinimized() const { return m_startMinimized; }
+    bool isHiddenToTray() const { return m_hiddenToTray; }
+    CKvrMenu& trayMenu() { return m_trayMenu; }
+    const std::array<QFont, 4>& fonts() const { return m_fonts; }
+    std::uint64_t paintedFrames() const { return m_paintedFrames; }
+    const std::array<std::u16string_view, kLedModeCount>& ledModeNames() const {
+        return m_ledModeNames;
+    }
+
+    // The page area's painter and mouse handler; the window starts with a plain one.
+    void setPageView(std::unique_ptr<PageView> view);
+    PageView& pageView() { return *m_pageView; }
+    // The window as the user sees it: the composed page inside the window's shape, the
+    // cut-out parts transparent.
+    QImage renderFrame();
+    // Reloads the layouts of the current language (after a language switch); the shape
+    // is kept.
+    void reloadLayouts();
+
+    // PageHost
+    void requestRedraw(const QRegion& region) override;
+    void requestFullRedraw() override;
+    void repaintNow() override;
+    const WindowRegions& regions() const override { return m_regions; }
+    QSize paintSize() const override { return m_regions.size; }
+    void startWindowDrag(QPoint globalPos) override;
+    void minimizeWindow() override;
+    void closeToTray() override;
+    void exitProgram() override;
+    void showMessage(std::u16string_view text) override;
+    QWidget* window() override { return this; }
+    Session& session() override { return m_session; }
+    const MainLayouts& layouts() const override { return m_layouts; }
+    PictureCache& pictures() override { return m_pictures; }
+    const std::filesystem::path& skinFolder() const override;
+    const QFont& interfaceFont() const override { return m_fonts[0]; }
+    FileChooser& fileChooser() override;
+    // Replaces the file dialogs (tests answer them from a script); nullptr restores them.
+    void setFileChooser(FileChooser* chooser) { m_chooserOverride = chooser; }
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void windowStep(int step);
+    void applyWindowRegion();
+    void addTrayIcon();
+    void removeTrayIcon();
+    void hideToTray();
+    void endDialog(int result);
+    void showSystemMenu(QPoint globalPos);
+    void startWatchingNotices();
+
+    Session& m_session;
+    std::u16string m_commandLine;
+    std::vector<int> m_startupSteps;
+    std::map<int, std::function<void()>> m_hooks;
+
+    MainLayouts m_layouts;
+    WindowRegions m_regions;
+    PictureCache m_pictures;
+    std::array<QFont, 4> m_fonts;
+    std::array<std::u16string_view, kLedModeCount> m_ledModeNames{};
+    std::unique_ptr<PageView> m_pageView;
+    CKvrMenu m_trayMenu;
+    std::unique_ptr<QtFileChooser> m_chooser;
+    FileChooser* m_chooserOverride = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QString m_aboutText;
+
+    DeviceNoticeSource* m_noticeSource = nullptr;
+    UdevNotifier* m_notifier = nullptr;
+    bool m_noticesRegistered = false;
+    LogindWatcher* m_logind = nullptr;
+
+    QPointer<QDialog> m_recoilDialog;
+    QPointer<QDialog> m_keyDialog;
+
+    bool m_startMinimized = false;
+    bool m_hiddenToTray = false;
+    bool m_ended = false;
+    int m_endResult = 0;
+    QEventLoop* m_loop = nullptr;
+    std::uint64_t m_paintedFrames = 0;
+
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+    bool m_translucent = false;
+};
+
+}  // namespace gm
