@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+
+#include "dialogs/button_menu.h"
+#include "dialogs/qt/mac_sel_menu_dlg.h"
+#include "dialogs/qt/menu_dlg.h"
+#include "dialogs/qt/sub_menu_dlg.h"
+#include "skin/qt/page_popups.h"
+
+namespace gm {
+
+class PageController;
+class PageHost;
+
+// The main window's popups: the primary-click warning, the button-function menu with its
+// submenu and macro list (each level opened beside the one before while the mouse is on
+// it), and the lighting-mode menu. A choice edits the record, closes the whole chain and
+// lets the window repaint.
+class ButtonMenuPopups final : public PagePopups {
+public:
+    ButtonMenuPopups(PageHost& host, PageController& controller);
+    ~ButtonMenuPopups() override;
+
+    bool confirmPrimaryClickChange() override;
+    void openAssignmentMenu(QPoint topLeft, QSize size) override;
+    void openLightingModeMenu(QPoint topLeft, QSize size) override;
+    void close() override;
+    bool isOpen() const override;
+
+    CMenuDlg* menu() const { return m_menu; }
+    CSubMenuDlg* subMenu() const { return m_subMenu; }
+    MacSelMenuDlg* macroList() const { return m_macroList; }
+
+private:
+    MenuDlgSkin skin();
+    ButtonMenuNames names();
+    ButtonMenuTarget target();
+    void menuPainted(int hoveredRow);
+    void subMenuPainted(int hoveredRow);
+    void closeSubMenu();
+    void closeMacroList();
+    void finishChoice();
+
+    PageHost& m_host;
+    PageController& m_controller;
+    ButtonMenuNames m_names;  // as the chain opened
+    QPointer<CMenuDlg> m_menu;
+    QPointer<CSubMenuDlg> m_subMenu;
+    QPointer<MacSelMenuDlg> m_macroList;
+};
+
+}  // namespace gm

@@ -1,0 +1,20 @@
+#include "dialogs/qt/menu_dlg.h"
+
+namespace gm {
+
+namespace {
+
+QString titleOf(std::u16string_view title) {
+    return QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size()));
+}
+
+}  // namespace
+
+CMenuDlg::CMenuDlg(const MenuDlgSkin& skin, MenuDlgMode mode, int recoilCount, MenuDlgRows rows,
+                   QWidget* owner)
+    : MenuDlgBase(skin, menuDlgPictures(mode), menuDlgRowDivisor(mode),
+                  menuDlgVisibleRows(mode, recoilCount), false, kMenuDlgHitRows, std::move(rows),
+                  owner, titleOf(kMenuDlgTitle)),
+      m_mode(mode) {}
+
+}  // namespace gm

@@ -1,0 +1,160 @@
+#include "dialogs/qt/menu_dlg_base.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "skin/qt/picture_cache.h"
+
+namespace gm {
+
+namespace {
+
+const QColor kHoveredText(1, 255, 246);
+const QColor kText(255, 255, 255);
+
+QString toQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QImage& pictureOf(const MenuDlgSkin& skin, std::u16string_view name) {
+    static const QImage kNone;
+    if (skin.pictures == nullptr || name.empty()) {
+        return kNone;
+    }
+    return skin.pictures->picture(skin.skinFolder / std::filesystem::path(name));
+}
+
+}  // namespace
+
+MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int divisor, int rows,
+                         bool extraPixel, int hitRows, MenuDlgRows behaviour, QWidget* owner,
+                         const QString& title)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
+      m_skin(skin),
+      m_pictures(pictures),
+      m_hitRows(hitRows),
+      m_rows(std::move(behaviour)) {
+    const QImage& mask = pictureOf(m_skin, m_pictures.mask);
+    m_geometry = MenuDlgGeometry(mask.width(), mask.height(), divisor, rows, extraPixel);
+    setWindowTitle(title);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void MenuDlgBase::openAt(QPoint topLeft, QSize size) {
+    const int width = std::min(size.width(), m_geometry.width());
+    const int height = std::min(size.height(), m_geometry.height());
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    setFixedSize(width, height);
+    move(topLeft);
+    show();
+}
+
+void MenuDlgBase::drawBand(QPainter& painter, const QImage& from, int row) const {
+    const int rowHeight = m_geometry.rowHeight();
+    if (from.isNull() || rowHeight <= 0) {
+        return;
+    }
+    // Rows below the picture repeat its rows from the top.
+    int sourceRow = row;
+    const int rowsInPicture = from.height() / rowHeight;
+    if (row * rowHeight > from.height() && rowsInPicture > 0) {
+        sourceRow = (row - 1) % rowsInPicture + 1;
+    }
+    const QRect source(0, m_geometry.rowTop(sourceRow), m_geometry.width(), rowHeight);
+    painter.drawImage(QPoint(0, m_geometry.rowTop(row)), from, source);
+}
+
+void MenuDlgBase::compose() {
+    const int width = m_geometry.width();
+    const int height = std::max(m_geometry.height(), 1);
+    if (m_canvas.size() != QSize(width, height)) {
+        m_canvas = QImage(std::max(width, 1), height, QImage::Format_RGB32);
+    }
+    m_canvas.fill(Qt::black);
+    QPainter painter(&m_canvas);
+    const QImage& normal = pictureOf(m_skin, m_pictures.normal);
+    for (int row = 1; row <= m_geometry.rows(); ++row) {
+        drawBand(painter, normal, row);
+    }
+    if (m_hovered != kNoRow) {
+        const bool useDown = m_pressed && !m_pictures.down.empty();
+        drawBand(painter, pictureOf(m_skin, useDown ? m_pictures.down : m_pictures.over), m_hovered);
+    }
+    painter.setFont(m_skin.font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics metrics(m_skin.font);
+    const int rowHeight = m_geometry.rowHeight();
+    for (int row = 1; row <= m_geometry.rows(); ++row) {
+        if (m_rows.fill) {
+            if (const auto colour = m_rows.fill(row)) {
+                painter.fillRect(QRect(0, m_geometry.rowTop(row), width, rowHeight - 1), *colour);
+                continue;
+            }
+        }
+        if (!m_rows.text) {
+            continue;
+        }
+        const QString text = toQString(m_rows.text(row));
+        if (text.isEmpty()) {
+            continue;
+        }
+        const int x = (width - metrics.horizontalAdvance(text)) / 2;
+        const int y = m_geometry.rowTop(row) + (rowHeight - metrics.height()) / 2;
+        painter.setPen(row == m_hovered ? kHoveredText : kText);
+        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    }
+}
+
+QImage MenuDlgBase::render() {
+    compose();
+    return m_canvas;
+}
+
+void MenuDlgBase::paintEvent(QPaintEvent*) {
+    compose();
+    {
+        QPainter painter(this);
+        painter.drawImage(QPoint(0, 0), m_canvas);
+    }
+    if (m_rows.painted) {
+        m_rows.painted(m_hovered);
+    }
+}
+
+void MenuDlgBase::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const int row = m_geometry.rowAt(pos.x(), pos.y(), m_hitRows);
+    if (row != m_hovered) {
+        m_hovered = row;
+        update();
+    }
+}
+
+void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void MenuDlgBase::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    m_pressed = false;
+    update();
+    if (m_hovered != kNoRow && m_rows.choose) {
+        m_rows.choose(m_hovered);
+    }
+}
+
+}  // namespace gm

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+#include "dialogs/menu_dlg_geometry.h"
+
+namespace gm {
+
+class PictureCache;
+
+// Where the popups take their pictures and font from.
+struct MenuDlgSkin {
+    PictureCache* pictures = nullptr;
+    std::filesystem::path skinFolder;
+    QFont font;
+};
+
+// What the rows of a popup show and do. Missing functions show and do nothing.
+struct MenuDlgRows {
+    std::function<std::u16string(int row)> text;
+    // Rows shown as a colour instead of a text (the LED step colours).
+    std::function<std::optional<QColor>(int row)> fill;
+    std::function<void(int row)> choose;
+    // After each paint, with the row under the mouse (kNoRow for none): where a popup
+    // opens the next level.
+    std::function<void(int hoveredRow)> painted;
+};
+
+// A skinned popup list: the normal picture as background, the row under the mouse from
+// the over picture (the down picture while the button is held), the row texts on top.
+// Only the visible rows belong to the window.
+class MenuDlgBase : public QWidget {
+    Q_OBJECT
+public:
+    MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int divisor, int rows,
+                bool extraPixel, int hitRows, MenuDlgRows behaviour, QWidget* owner,
+                const QString& title);
+
+    const MenuDlgGeometry& menuGeometry() const { return m_geometry; }
+    int hoveredRow() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
+    // Moves the popup to a global point with the opener's size cut to the rows, and shows
+    // it; a popup without rows is not shown.
+    void openAt(QPoint topLeft, QSize size);
+    // The popup as drawn by its last paint.
+    QImage render();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void compose();
+    void drawBand(QPainter& painter, const QImage& from, int row) const;
+
+    MenuDlgSkin m_skin;
+    MenuDlgPictures m_pictures;
+    MenuDlgGeometry m_geometry;
+    int m_hitRows;
+    MenuDlgRows m_rows;
+    int m_hovered = kNoRow;
+    bool m_pressed = false;
+    QImage m_canvas;
+};
+
+}  // namespace gm

@@ -1,0 +1,315 @@
+#include "skin/qt/main_page_view.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/session.h"
+#include "platform/ini.h"
+#include "skin/main_layouts.h"
+#include "skin/page_paint_plan.h"
+#include "skin/picture_names.h"
+#include "skin/qt/page_popups.h"
+#include "skin/qt/picture_cache.h"
+#include "skin/qt/window_regions.h"
+
+namespace gm {
+
+namespace {
+
+// Far outside every layout: the mouse left the window.
+constexpr std::int32_t kOutside = -100000;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+QString toQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> pageFromArguments(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--page"));
+    if (at < 0 || at + 1 >= arguments.size()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int page = arguments.at(at + 1).toInt(&ok);
+    if (!ok || page < 0 || page >= kPageCount) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(page);
+}
+
+MainPageView::MainPageView(PageHost& host)
+    : m_host(host), m_controller(PageModel{}, *this) {
+    m_popups = createPagePopups(m_host, m_controller);
+    m_lightingTimer.setSingleShot(false);
+    QObject::connect(&m_lightingTimer, &QTimer::timeout, [this] { lightingTick(); });
+    // The window is still being built: the page of the command line is shown from the
+    // first paint or mouse event on.
+    if (QCoreApplication::instance() != nullptr) {
+        m_pendingPage = pageFromArguments(QCoreApplication::arguments());
+    }
+}
+
+void MainPageView::prepare() {
+    m_controller.setModel(currentModel());
+    if (m_pendingPage) {
+        const std::uint8_t page = *m_pendingPage;
+        m_pendingPage.reset();
+        m_controller.showPage(page);
+    }
+}
+
+MainPageView::~MainPageView() {
+    shutDown();
+}
+
+PageModel MainPageView::currentModel() {
+    Session& session = m_host.session();
+    PageModel model;
+    model.record = &session.config();
+    model.product = &session.product();
+    model.currentProfile = &session.currentProfile();
+    model.uiLanguage = &session.uiLanguage();
+    model.layouts = &m_host.layouts();
+    model.groups = &session.groups();
+    model.recoil = &session.recoilMacros();
+    model.appFolder = session.folders().appFolder;
+    model.configFolder = session.folders().configFolder;
+    return model;
+}
+
+void MainPageView::paint(QPainter& painter, const QRegion& dirty) {
+    prepare();
+    m_controller.beginPaint();
+    const PageViewState& state = m_controller.state();
+
+    PictureCache& pictures = m_host.pictures();
+    const auto& folder = m_host.skinFolder();
+    const auto page = [&](PictureState s) -> const QImage& {
+        return pictures.picture(folder / std::string(PictureFor(state.currentPage, s)));
+    };
+    m_surface.begin(m_host.paintSize(), page(PictureState::Normal));
+    const QImage& over = page(PictureState::Over);
+    const QImage& down = page(PictureState::Down);
+    const QImage* ledNull = nullptr;
+
+    const PagePaintPlan plan = buildPagePaintPlan(state, m_controller.model(), macroPageStatus());
+    const QFont& font = m_host.interfaceFont();
+    const QFontMetrics metrics(font);
+    QPainter& p = m_surface.painter();
+    p.setFont(font);
+    p.setBackgroundMode(Qt::TransparentMode);
+    for (const PaintOp& op : plan.ops) {
+        std::visit(Overloaded{
+                       [&](const PaintCopy& c) {
+                           const QImage* from = &over;
+                           if (c.source == PagePicture::Down) {
+                               from = &down;
+                           } else if (c.source == PagePicture::LedNull) {
+                               if (ledNull == nullptr) {
+                                   ledNull = &pictures.picture(folder / std::string(kLightingGreyPicture));
+                               }
+                               from = ledNull;
+                           }
+                           m_surface.copyRect(*from, toQRect(c.rect));
+                       },
+                       [&](const PaintImage& i) {
+                           m_surface.drawPicture(pictures.picture(folder / std::string(i.file)),
+                                                 QPoint(i.x, i.y));
+                       },
+                       [&](const PaintText& t) {
+                           const QString text = toQString(t.text);
+                           const auto origin =
+                               captionOrigin(t, metrics.horizontalAdvance(text), metrics.height());
+                           if (origin) {
+                               p.setPen(colorFromRef(t.colour));
+                               p.drawText(QPoint(origin->first, origin->second + metrics.ascent()), text);
+                           }
+                       },
+                   },
+                   op);
+    }
+    m_surface.end();
+    m_surface.present(painter, dirty);
+}
+
+void MainPageView::mouseMove(QPoint pos, Qt::MouseButtons) {
+    prepare();
+    m_controller.mouseMove(pos.x(), pos.y());
+}
+
+void MainPageView::mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton button,
+                              Qt::MouseButtons) {
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    m_pressGlobal = globalPos;
+    prepare();
+    m_controller.press(pos.x(), pos.y());
+}
+
+void MainPageView::mouseRelease(QPoint pos, Qt::MouseButton button, Qt::MouseButtons) {
+    if (button != Qt::LeftButton) {
+        return;
+    }
+    prepare();
+    m_controller.release(pos.x(), pos.y());
+}
+
+void MainPageView::mouseLeave() {
+    if (!m_controller.state().dpiDragging) {
+        m_controller.mouseMove(kOutside, kOutside);
+    }
+}
+
+void MainPageView::layoutsChanged() {
+    PageViewState& state = m_controller.state();
+    state.hoverMain = state.hoverAdvanced = state.hoverMacro = state.hoverLighting = kNoEntry;
+    state.previousMain = state.previousAdvanced = state.previousMacro = state.previousLighting = kNoEntry;
+}
+
+void MainPageView::shutDown() {
+    m_lightingTimer.stop();
+    if (m_popups) {
+        m_popups->close();
+    }
+    m_controller.popupClosed();
+}
+
+void MainPageView::showPage(std::uint8_t page) {
+    m_pendingPage.reset();
+    m_controller.setModel(currentModel());
+    m_controller.showPage(page);
+    m_host.requestFullRedraw();
+}
+
+void MainPageView::setMacroPageHooks(MacroPageHooks hooks) {
+    m_macroHooks = std::move(hooks);
+}
+
+void MainPageView::setLanguageSwitch(std::function<void(std::int32_t)> languageSwitch) {
+    m_languageSwitch = std::move(languageSwitch);
+}
+
+// --- What the page logic asks of the window ---
+
+void MainPageView::requestRedraw(RedrawArea area, bool immediate) {
+    switch (area) {
+    case RedrawArea::MainPageRegion: m_host.requestRedraw(m_host.regions().mainPage); break;
+    case RedrawArea::MacroPageRegion: m_host.requestRedraw(m_host.regions().macroPage); break;
+    case RedrawArea::WholeWindow: m_host.requestFullRedraw(); break;
+    }
+    if (immediate) {
+        m_host.repaintNow();
+    }
+}
+
+void MainPageView::minimiseWindow() {
+    m_host.minimizeWindow();
+}
+
+void MainPageView::closeToTray() {
+    m_host.closeToTray();
+}
+
+void MainPageView::exitProgram() {
+    m_host.exitProgram();
+}
+
+void MainPageView::startWindowDrag(std::int32_t, std::int32_t) {
+    m_host.startWindowDrag(m_pressGlobal);
+}
+
+bool MainPageView::confirmPrimaryClickChange() {
+    return m_popups == nullptr || m_popups->confirmPrimaryClickChange();
+}
+
+QPoint MainPageView::globalPoint(const PopupPlacement& placement) const {
+    QWidget* window = m_host.window();
+    const QPoint local(placement.x, placement.y);
+    return window != nullptr ? window->mapToGlobal(local) : local;
+}
+
+void MainPageView::openAssignmentMenu(const PopupPlacement& placement) {
+    if (m_popups) {
+        m_popups->openAssignmentMenu(globalPoint(placement), QSize(placement.width, placement.height));
+    }
+}
+
+void MainPageView::openLightingModeMenu(const PopupPlacement& placement) {
+    if (m_popups) {
+        m_popups->openLightingModeMenu(globalPoint(placement), QSize(placement.width, placement.height));
+    }
+}
+
+void MainPageView::closePopup() {
+    if (m_popups) {
+        m_popups->close();
+    }
+}
+
+void MainPageView::applyConfiguration() {
+    m_host.session().DownloadConfiguration();
+    m_host.requestFullRedraw();
+}
+
+void MainPageView::switchLanguage(std::int32_t target) {
+    if (m_languageSwitch) {
+        m_languageSwitch(target);
+        return;
+    }
+    Session& session = m_host.session();
+    session.uiLanguage() = target;
+    ini::writeNumber(session.folders().configFile, u"Init", u"VER_SEL", target);
+    session.loadProfileNames();
+    session.setMacroFolders();
+    session.bringUpMacroStore();
+    m_host.requestFullRedraw();
+}
+
+FileChooser& MainPageView::fileChooser() {
+    return m_host.fileChooser();
+}
+
+MacroPageStatus MainPageView::macroPageStatus() const {
+    return m_macroHooks.status ? m_macroHooks.status() : MacroPageStatus{};
+}
+
+void MainPageView::closeMacroListEditors() {
+    if (m_macroHooks.closeListEditors) m_macroHooks.closeListEditors();
+}
+
+void MainPageView::setUpMacroPage() {
+    if (m_macroHooks.setUpPage) m_macroHooks.setUpPage();
+}
+
+void MainPageView::runMacroPageCommand(MacroPageCommand command) {
+    if (m_macroHooks.run) m_macroHooks.run(command);
+}
+
+void MainPageView::startLightingRedraws() {
+    if (m_lightingTimer.isActive()) {
+        return;
+    }
+    m_lightingTimer.start(lightingRedrawInterval(m_host.session().config().ledCycleTime));
+}
+
+void MainPageView::lightingTick() {
+    if (m_controller.state().currentPage != kPageLighting) {
+        m_lightingTimer.stop();
+        return;
+    }
+    m_host.requestFullRedraw();
+    m_lightingTimer.setInterval(lightingRedrawInterval(m_host.session().config().ledCycleTime));
+}
+
+}  // namespace gm

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+
+#include "skin/page_actions.h"
+#include "skin/page_controller.h"
+#include "skin/qt/page_view.h"
+#include "skin/qt/skin_surface.h"
+
+namespace gm {
+
+class PagePopups;
+
+// What the macro editor lends the macro page: its state for painting, and the functions
+// the page's entries start. Missing functions do nothing.
+struct MacroPageHooks {
+    std::function<MacroPageStatus()> status;
+    std::function<void()> closeListEditors;
+    std::function<void()> setUpPage;
+    std::function<void(MacroPageCommand)> run;
+};
+
+// The main window's four pages: the page logic (PageController) over the window the
+// shell provides, painting each page from its paint plan.
+class MainPageView final : public PageView, private PageActions {
+public:
+    explicit MainPageView(PageHost& host);
+    ~MainPageView() override;
+
+    void paint(QPainter& painter, const QRegion& dirty) override;
+    void mouseMove(QPoint pos, Qt::MouseButtons buttons) override;
+    void mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) override;
+    void mouseRelease(QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) override;
+    void mouseLeave() override;
+    std::uint8_t currentPage() const override { return m_controller.state().currentPage; }
+    void layoutsChanged() override;
+    void shutDown() override;
+
+    // Shows a page (0 main, 1 advanced, 2 macro, 3 lighting), as its tab does.
+    void showPage(std::uint8_t page);
+    void setMacroPageHooks(MacroPageHooks hooks);
+    // The language switch of the window; without one the view switches what it can reach
+    // itself (the stored language, profile names, macro folders and groups).
+    void setLanguageSwitch(std::function<void(std::int32_t)> languageSwitch);
+
+    PageController& controller() { return m_controller; }
+    const QImage& lastFrame() const { return m_surface.image(); }
+    bool lightingRedrawsRunning() const { return m_lightingTimer.isActive(); }
+
+private:
+    // PageActions
+    void requestRedraw(RedrawArea area, bool immediate) override;
+    void minimiseWindow() override;
+    void closeToTray() override;
+    void exitProgram() override;
+    void startWindowDrag(std::int32_t x, std::int32_t y) override;
+    bool confirmPrimaryClickChange() override;
+    void openAssignmentMenu(const PopupPlacement& placement) override;
+    void openLightingModeMenu(const PopupPlacement& placement) override;
+    void closePopup() override;
+    void applyConfiguration() override;
+    void switchLanguage(std::int32_t target) override;
+    FileChooser& fileChooser() override;
+    MacroPageStatus macroPageStatus() const override;
+    void closeMacroListEditors() override;
+    void setUpMacroPage() override;
+    void runMacroPageCommand(MacroPageCommand command) override;
+    void startLightingRedraws() override;
+
+    PageModel currentModel();
+    void prepare();
+    void lightingTick();
+    QPoint globalPoint(const PopupPlacement& placement) const;
+
+    PageHost& m_host;
+    PageController m_controller;
+    SkinSurface m_surface;
+    std::unique_ptr<PagePopups> m_popups;
+    MacroPageHooks m_macroHooks;
+    std::function<void(std::int32_t)> m_languageSwitch;
+    QTimer m_lightingTimer;
+    QPoint m_pressGlobal;
+    std::optional<std::uint8_t> m_pendingPage;
+};
+
+// "--page N" of the command line (0..3), if given.
+std::optional<std::uint8_t> pageFromArguments(const QStringList& arguments);
+
+}  // namespace gm

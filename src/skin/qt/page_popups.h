@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include <QPoint>
+#include <QSize>
+
+namespace gm {
+
+class PageController;
+class PageHost;
+
+// The popups the main window's pages open: the warning about the primary click, the
+// button-function menu with its submenus, and the lighting-mode menu. Positions are
+// global; sizes are the opener's (each popup cuts them to its rows).
+class PagePopups {
+public:
+    virtual ~PagePopups() = default;
+    // Shows the warning box modally; true unless it was cancelled.
+    virtual bool confirmPrimaryClickChange() = 0;
+    virtual void openAssignmentMenu(QPoint topLeft, QSize size) = 0;
+    virtual void openLightingModeMenu(QPoint topLeft, QSize size) = 0;
+    // Closes the open popup with every level opened from it.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+};
+
+// Made by the popup library (src/dialogs/qt), which links after this one.
+std::unique_ptr<PagePopups> createPagePopups(PageHost& host, PageController& controller);
+
+}  // namespace gm
