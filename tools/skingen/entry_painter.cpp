@@ -268,8 +268,8 @@ void EntryPainter::paintDpiSlider(QPainter& p, QRect r, PaintState state, int se
     if (step <= 0) return;
     for (int i = 0; i < segments; ++i) {
         const QRectF seg(r.left() + i * step + 1.5, r.top() + 2, step - 4, 9);
-        QColor fill = m_style.colour("recess");
-        QColor edge = state == PaintState::Over ? m_style.colour("hoverEdge") : m_style.colour("panelEdge");
+        QColor fill = m_style.colour("control");
+        QColor edge = state == PaintState::Over ? m_style.colour("hoverEdge") : m_style.colour("controlEdge");
         if (state == PaintState::Down) {
             const qreal t = segments > 1 ? qreal(i) / (segments - 1) : 1;
             const QColor a = m_style.colour("accent");
