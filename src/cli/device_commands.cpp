@@ -1,15 +1,12 @@
-// gmousectl status / read / write: the mouse's status report and its memory, through the
-// same start-up as the window.
+// gmousectl status / read / write: the mouse's status report and its memory, after the
+// same start-up as the window (SessionSetup).
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "app/desktop_settings.h"
-#include "app/session.h"
 #include "cli/command_registry.h"
-#include "cli/device_setup.h"
-#include "platform/ui_dispatcher.h"
+#include "cli/session_setup.h"
 
 namespace gm::cli {
 
@@ -28,53 +25,8 @@ std::string hexBytes(const std::uint8_t* data, std::size_t length) {
     return text;
 }
 
-// The mouse reached through the options, after the window's start-up reads. A one-shot
-// command has nobody to react to events on the mouse, so the workers are not started.
-class DeviceCommandRun {
-public:
-    // Returns an exit code when the command cannot go on (no mouse, bad option files).
-    std::optional<int> start(const CliOptions& options) {
-        std::string error;
-        m_setup = DeviceSetup::create(options, error);
-        if (!m_setup) {
-            std::cerr << "gmousectl: " << error << "\n";
-            return kExitFailure;
-        }
-        m_session = std::make_unique<Session>(options.appDir, m_setup->link(), m_dispatcher, m_desktop);
-        for (int step = kFirstStartupStep; step <= kLastStartupStep; ++step) {
-            if (step == kStepStartWorkers) {
-                continue;
-            }
-            m_session->runStartupStep(step);
-            if (step == kStepDiscoverDevice && !m_session->devicePresent()) {
-                m_session->runStartupStep(kStepMouseAbsent);
-                return kExitNoMouse;
-            }
-        }
-        return std::nullopt;
-    }
-
-    DeviceLink& link() { return m_setup->link(); }
-
-    // Writes what the options ask for at the end; the command's own code unless that fails.
-    int finish(int code) {
-        std::string error;
-        if (!m_setup->finish(error)) {
-            std::cerr << "gmousectl: " << error << "\n";
-            return code == kExitOk ? kExitFailure : code;
-        }
-        return code;
-    }
-
-private:
-    InlineDispatcher m_dispatcher;
-    NoDesktopSettings m_desktop;
-    std::unique_ptr<DeviceSetup> m_setup;
-    std::unique_ptr<Session> m_session;
-};
-
-int failed(DeviceCommandRun& run, const std::string& what) {
-    const bool channel = run.link().hasWriteChannel();
+int failed(SessionSetup& run, const std::string& what) {
+    const bool channel = run.device().link().hasWriteChannel();
     std::cerr << "gmousectl: " << what
               << (channel ? " failed" : " failed: the mouse has no feature-report collection") << "\n";
     return run.finish(kExitFailure);
@@ -84,16 +36,19 @@ int statusCommand(CommandContext& ctx) {
     if (!ctx.args.empty()) {
         return usageError("status", "status takes no arguments");
     }
-    DeviceCommandRun run;
-    if (const auto code = run.start(ctx.options)) {
-        return *code;
+    int exitCode = kExitOk;
+    const auto setup = SessionSetup::create(ctx.options, exitCode);
+    if (!setup) {
+        return exitCode;
     }
-    const StatusReport status = run.link().ReadStatus();
+    SessionSetup& run = *setup;
+    DeviceLink& link = run.device().link();
+    const StatusReport status = link.ReadStatus();
     if (!status.received) {
         return failed(run, "the status read");
     }
     const std::uint8_t b6 = status.byte(6);
-    std::cout << hexBytes(status.bytes.data(), run.link().featureLength()) << "\n"
+    std::cout << hexBytes(status.bytes.data(), link.featureLength()) << "\n"
               << "profile: " << ((b6 >> 2) & 3) << "\n"
               << "macro memory: " << ((b6 & 0x02) != 0 ? "larger (up to 0xFF8)" : "smaller (up to 0x7F8)")
               << "\n"
@@ -123,15 +78,18 @@ int readCommand(CommandContext& ctx) {
         return usageError("read", "LEN must be a number from 1 to " + std::to_string(room) +
                                       " (the memory ends at 0xffff)");
     }
-    DeviceCommandRun run;
-    if (const auto code = run.start(ctx.options)) {
-        return *code;
+    int exitCode = kExitOk;
+    const auto setup = SessionSetup::create(ctx.options, exitCode);
+    if (!setup) {
+        return exitCode;
     }
+    SessionSetup& run = *setup;
+    DeviceLink& link = run.device().link();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
     for (std::size_t done = 0; done < bytes.size(); done += DeviceLink::kMaxBlockLength) {
         const std::size_t n = std::min(DeviceLink::kMaxBlockLength, bytes.size() - done);
         const auto at = static_cast<std::uint16_t>(*address + done);
-        if (!run.link().ReadBlock(at, std::span(bytes).subspan(done, n))) {
+        if (!link.ReadBlock(at, std::span(bytes).subspan(done, n))) {
             return failed(run, "the read");
         }
     }
@@ -166,11 +124,14 @@ int writeCommand(CommandContext& ctx) {
     if (static_cast<long long>(*address) + static_cast<long long>(bytes.size()) > 0x10000) {
         return usageError("write", "the block must end at or before 0xffff");
     }
-    DeviceCommandRun run;
-    if (const auto code = run.start(ctx.options)) {
-        return *code;
+    int exitCode = kExitOk;
+    const auto setup = SessionSetup::create(ctx.options, exitCode);
+    if (!setup) {
+        return exitCode;
     }
-    if (!run.link().WriteBlock(*address, bytes)) {
+    SessionSetup& run = *setup;
+    DeviceLink& link = run.device().link();
+    if (!link.WriteBlock(*address, bytes)) {
         return failed(run, "the write");
     }
     return run.finish(kExitOk);
