@@ -1,30 +1,48 @@
 #include "macro/macro_line.h"
 
+#include <algorithm>
+
 #include "macro/key_codes.h"
-#include "platform/text.h"
 
 namespace gm {
 
 namespace {
 
-void appendNumber(std::u16string& line, unsigned value) {
-    line.push_back(static_cast<char16_t>(u'0' + value / 100 % 10));
-    line.push_back(static_cast<char16_t>(u'0' + value / 10 % 10));
-    line.push_back(static_cast<char16_t>(u'0' + value % 10));
+// Writes one number as three digits.
+char16_t* putNumber(char16_t* out, unsigned value) {
+    out[0] = static_cast<char16_t>(u'0' + value / 100 % 10);
+    out[1] = static_cast<char16_t>(u'0' + value / 10 % 10);
+    out[2] = static_cast<char16_t>(u'0' + value % 10);
+    return out + 3;
 }
 
-void appendWord(std::u16string& line, std::uint16_t value) {
-    appendNumber(line, value & 0xFFu);
-    appendNumber(line, value >> 8);
+char16_t* putWord(char16_t* out, std::uint16_t value) {
+    return putNumber(putNumber(out, value & 0xFFu), value >> 8u);
 }
 
-// Number n of a line: its three characters converted like _wtoi; past the end, 0.
+// Number n of a line: its three characters converted like _wtoi (blanks, a sign, then
+// digits up to the first other character); past the end of the line, 0.
 std::int32_t numberAt(std::u16string_view line, std::size_t n) {
     const std::size_t offset = 3 * n;
     if (offset >= line.size()) {
         return 0;
     }
-    return wtoi(line.substr(offset, 3));
+    const char16_t* s = line.data() + offset;
+    const std::size_t len = std::min<std::size_t>(3, line.size() - offset);
+    std::size_t i = 0;
+    while (i < len && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < len && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    std::int32_t value = 0;
+    for (; i < len && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        value = value * 10 + (s[i] - u'0');
+    }
+    return negative ? -value : value;
 }
 
 std::uint8_t byteOf(std::int32_t v) {
@@ -45,35 +63,33 @@ std::size_t headerNumbers(std::uint8_t version) {
 }
 
 std::u16string encodeMacroLine(const Macro& macro) {
-    std::u16string line;
-    line.reserve(3 * kLineNumbersV3);
+    std::u16string line(3 * kLineNumbersV3, u'0');
+    char16_t* out = line.data();
     for (char16_t unit : macro.name) {
-        appendWord(line, unit);
+        out = putWord(out, unit);
     }
-    appendNumber(line, macro.playMode);
-    appendWord(line, macro.repeatCount);
-    appendWord(line, macro.eventCount);
-    appendWord(line, macro.moveCount);
-    appendWord(line, macro.countF7);
-    appendWord(line, macro.cpiCount);
-    appendWord(line, macro.countFA);
-    appendNumber(line, macro.ledCount);
-    appendNumber(line, macro.countFB);
-    appendNumber(line, macro.optionA);
-    appendNumber(line, macro.optionB);
-    for (int i = 0; i < 4; ++i) {
-        appendNumber(line, 0);
-    }
+    out = putNumber(out, macro.playMode);
+    out = putWord(out, macro.repeatCount);
+    out = putWord(out, macro.eventCount);
+    out = putWord(out, macro.moveCount);
+    out = putWord(out, macro.countF7);
+    out = putWord(out, macro.cpiCount);
+    out = putWord(out, macro.countFA);
+    out = putNumber(out, macro.ledCount);
+    out = putNumber(out, macro.countFB);
+    out = putNumber(out, macro.optionA);
+    out = putNumber(out, macro.optionB);
+    out += 3 * 4;  // reserved: always 0
     for (std::size_t i = 0; i < kMaxEvents; ++i) {
-        appendNumber(line, macro.action[i]);
-        appendNumber(line, hidToVirtualKey(macro.kind[i]));
-        appendWord(line, macro.value1[i]);
-        appendWord(line, macro.value2[i]);
-        appendWord(line, macro.delayAfter[i]);
+        out = putNumber(out, macro.action[i]);
+        out = putNumber(out, hidToVirtualKey(macro.kind[i]));
+        out = putWord(out, macro.value1[i]);
+        out = putWord(out, macro.value2[i]);
+        out = putWord(out, macro.delayAfter[i]);
     }
     for (const LedStepBlock& block : macro.ledBlocks) {
         for (std::uint8_t b : block.bytes) {
-            appendNumber(line, b);
+            out = putNumber(out, b);
         }
     }
     return line;

@@ -156,6 +156,18 @@ TEST(MacroLine, ShortAndGarbledLines) {
     }
 }
 
+TEST(MacroLine, NumbersConvertLikeWtoi) {
+    const char16_t* cases[] = {u"007", u" 12", u"+12", u"-01", u"\t5 ", u"1 2", u"x12",
+                               u"  ", u"-", u"999", u"0-9", u"\r\n7", u"٣٣٣"};
+    for (const char16_t* text : cases) {
+        std::u16string number(text);
+        number.resize(3, u' ');
+        Macro m;
+        decodeMacroLine(zeros(60) + number, 3, kEnglish, m);
+        EXPECT_EQ(m.playMode, static_cast<std::uint8_t>(wtoi(number) & 0xFF)) << toUtf8(number);
+    }
+}
+
 TEST(MacroLine, NameFromTheFirst60Numbers) {
     Macro m;
     setMacroName(m, u"Gun 7");
