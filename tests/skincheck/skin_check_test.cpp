@@ -3,6 +3,8 @@
 // the configuration and macro files.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -354,6 +356,45 @@ TEST_F(SkinCheckTest, PopupMenusFitTheirOpeners) {
                              SkinRect{slider.left, slider.top + 12, markerRight, slider.top + 12 + marker.height()}));
 }
 
+// Captions are drawn on one line, centred, in the interface font (10-point "微软雅黑",
+// which this platform substitutes by an installed CJK font): each must fit its entry.
+TEST_F(SkinCheckTest, CaptionsFitTheirEntriesAtNormalSize) {
+    guiApp();
+    QFont::insertSubstitutions(QStringLiteral("微软雅黑"),
+                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    const QFontMetrics metrics(QFont(QStringLiteral("微软雅黑"), 10));
+    auto fits = [&](const SkinButton& b, const std::u16string& text, int reserved, const std::string& where) {
+        if (text.empty()) return;
+        const QString caption = QString::fromStdU16String(text);
+        EXPECT_LE(metrics.horizontalAdvance(caption), b.width - reserved) << where << ": " << caption.toStdString();
+        EXPECT_LE(metrics.height(), b.height) << where;
+    };
+    for (int lang : {0, 1}) {
+        const MainLayouts& l = lang == 0 ? s_cn : s_en;
+        const std::string language = lang == 0 ? "CN " : "EN ";
+        const std::pair<const char*, const SkinLayout*> pages[] = {
+            {"main", &l.main}, {"advanced", &l.advanced}, {"macro", &l.macro}, {"lighting", &l.lighting}, {"warning", &l.warning}};
+        for (const auto& [name, layout] : pages) {
+            for (int e = 0; e < layout->size(); ++e) {
+                fits(layout->button(e), layout->button(e).caption, 0, language + name + " " + std::to_string(e));
+            }
+        }
+        for (const auto& [base, count] : {std::pair{"skin_keyset", 4}, {"skin_gun", 14}}) {
+            const SkinLayout layout = popup(base, lang, count, 0);
+            for (int e = 0; e < count; ++e) fits(layout.button(e), layout.button(e).caption, 0, language + base);
+        }
+        // Function names in the slot boxes, clear of the slot tag on the left of each box.
+        const SkinButton& slot = l.main.button(20);
+        for (int code = 1; code < kFunctionNameCount; ++code) {
+            fits(slot, l.functionName(code), 2 * 36, language + "function " + std::to_string(code));
+        }
+        // Mode names in the lighting-mode box, clear of its arrow.
+        const char16_t* const modes[2][5] = {{u"DPI色呼吸", u"循环呼吸", u"常亮", u"按键响应", u"静音"},
+                                             {u"DPI breath", u"Cycle breath", u"Constantly", u"Button response", u"Mute"}};
+        for (const char16_t* mode : modes[lang]) fits(l.lighting.button(35), mode, 2 * 28, language + "lighting mode");
+    }
+}
+
 bool skinDataPresent() {
     return fileExists(fs::path(GMOUSE_SOURCE_DIR) / "skins" / "data" / "CMakeLists.txt");
 }
@@ -458,6 +499,9 @@ TEST_F(SkinCheckTest, MacroFilesParseAndStayInsideTheLimits) {
             const Macro& m = recoil.records[i];
             expectWithinLimits(m, where);
             EXPECT_FALSE(recoil.names[i].empty()) << where;
+            // The dialog shows the name in entry 5, in the interface font.
+            const QFontMetrics metrics(QFont(QStringLiteral("微软雅黑"), 10));
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromStdU16String(recoil.names[i])), gun.button(5).width) << where;
             EXPECT_EQ(m.playMode & 3, 2) << where;
             EXPECT_GT(m.moveCount, 0) << where;
             // The recoil dialog shows Gun/<n>.jpg for weapon n - 1, unscaled in entry 4.
