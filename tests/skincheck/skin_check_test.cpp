@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "skin/layout_reader.h"
 #include "skin/main_layouts.h"
+#include "skin/picture_names.h"
 #include "skin/window_region.h"
 
 namespace gm {
@@ -286,6 +287,14 @@ TEST_F(SkinCheckTest, PicturesOfAWindowShareTheMasksSize) {
             const QImage picture = loadPicture(name);
             ASSERT_FALSE(picture.isNull()) << name;
             EXPECT_EQ(picture.size(), mask.size()) << name;
+        }
+    }
+    // The page pictures by the names the window asks for.
+    const QSize windowSize = loadPicture(std::string(kMainMaskPicture)).size();
+    for (int page = 0; page < kPageCount; ++page) {
+        for (PictureState state : {PictureState::Normal, PictureState::Over, PictureState::Down}) {
+            const std::string name(PictureFor(page, state));
+            EXPECT_EQ(loadPicture(name).size(), windowSize) << name;
         }
     }
     for (const char* name : {"zhi_cn.png", "zhi_en.png", "moveRect.png"}) {
