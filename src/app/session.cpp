@@ -242,6 +242,8 @@ DownloadResult Session::DownloadConfiguration() {
         return DownloadResult::Stopped;
     }
 
+    // "CurConfig" and the four profiles reach the file in one replacement, at the end.
+    ini::Batch batch(m_folders.configFile);
     WriteCurrentProfile(m_folders.configFile, m_currentProfile);
     sendDownload(*m_link, plan, m_currentProfile);
     m_lighting = plan.lighting;
@@ -261,12 +263,10 @@ DownloadResult Session::DownloadConfiguration() {
         m_desktop.setWheelScrollLines(desktopWheelLines(m_config.wheelSpeed));
     }
 
-    {
-        ini::Batch batch(m_folders.configFile);
-        for (std::int32_t p = 0; p < kProfileCount; ++p) {
-            WriteProfile(m_config, m_folders.configFile, p);
-        }
+    for (std::int32_t p = 0; p < kProfileCount; ++p) {
+        WriteProfile(m_config, m_folders.configFile, p);
     }
+    batch.commit();
     redraw();
     return DownloadResult::Done;
 }
