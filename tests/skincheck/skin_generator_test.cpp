@@ -50,6 +50,16 @@ TEST(SkinGeneratorTest, FailsOnAMissingLayoutFile) {
     EXPECT_NE(result.err.find("skin_advance.ini"), std::string::npos) << result.err;
 }
 
+TEST(SkinGeneratorTest, FailsWithoutItsStyle) {
+    test::TempDir dir;
+    const test::ProcessResult result = test::runProcess(
+        GMOUSE_SKINGEN, {"--layouts", kSources.string(), "--style", (dir / "none.ini").string(), "--out",
+                         (dir / "out").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("style: no size of window.main"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "main_normal.jpg"));
+}
+
 }  // namespace
 }  // namespace gm
 

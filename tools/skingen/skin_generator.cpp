@@ -96,6 +96,13 @@ void SkinGenerator::renderSet(const std::string& prefix, const std::string& shap
 
 bool SkinGenerator::run(std::vector<std::string>& errors) {
     m_errors = &errors;
+    for (const char* window : {"main", "warning", "keyset", "gun"}) {
+        if (m_style.window(window).size.isEmpty()) errors.push_back(std::string("style: no size of window.") + window);
+    }
+    if (m_style.menuSize("menu1").isEmpty() || m_style.menuSize("menu").isEmpty()) errors.push_back("style: no menu sizes");
+    if (m_style.badgeSize().isEmpty()) errors.push_back("style: no badge size");
+    if (m_style.weaponSize().isEmpty() || m_style.weapons().empty()) errors.push_back("style: no weapons");
+    if (!errors.empty()) return false;
     const EntryPainter painter(m_style);
 
     // The common bar of the main window is on every page's pictures.
