@@ -88,6 +88,7 @@ constexpr LayoutFileSpec kLayoutFiles[] = {
 class SkinCheckTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        guiApp();
         RecordingMessageSink sink;
         ScopedMessageSink scoped(sink);
         s_cn = LoadMainLayouts(kSkin, 0, {});
