@@ -27,7 +27,7 @@
 #include "platform/qt/udev_notifier.h"
 #include "platform/text.h"
 #include "skin/picture_names.h"
-#include "skin/qt/plain_page_view.h"
+#include "dialogs/qt/button_menu_popups.h"
 
 static void initGmouseResources() {
     Q_INIT_RESOURCE(gmouse);
@@ -55,7 +55,7 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
                           Qt::WindowSystemMenuHint),
       m_session(session),
       m_commandLine(std::move(commandLine)),
-      m_pageView(std::make_unique<PlainPageView>(*this)),
+      m_pageView(makeMainPageView(*this)),
       m_trayMenu(this),
       m_chooser(std::make_unique<QtFileChooser>()) {
     m_chooser->setOwner(this);
@@ -200,7 +200,9 @@ void CKVR_GMouseDlg::windowStep(int step) {
 void CKVR_GMouseDlg::applyWindowRegion() {
     m_regions = BuildWindowRegion(skinFolder() / kMainMaskPicture, m_layouts, kFallbackWindowSize);
     setFixedSize(m_regions.size);
-    if (m_regions.fromMask && !m_translucent) {
+    // The offscreen platform has no window shapes; renderFrame() still cuts the picture.
+    const bool shapes = !m_translucent && QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (m_regions.fromMask && shapes) {
         setMask(m_regions.window);
     } else {
         clearMask();

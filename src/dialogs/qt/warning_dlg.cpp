@@ -42,7 +42,9 @@ WarningDlg::WarningDlg(const SkinLayout& layout, PictureCache& pictures,
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
-    setMask(m_region);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        setMask(m_region);
+    }
     if (parent != nullptr) {
         const QRect owner = parent->frameGeometry();
         move(owner.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
