@@ -405,6 +405,82 @@ TEST_F(SkinCheckTest, CaptionsFitTheirEntriesAtNormalSize) {
     }
 }
 
+// Share of the pixels of a rectangle that clearly differ between two pictures.
+double changedShare(const QImage& a, const QImage& b, const SkinRect& r) {
+    int changed = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            if (d > 40) ++changed;
+        }
+    }
+    return r.isEmpty() ? 0.0 : double(changed) / (double(r.width()) * r.height());
+}
+
+// Every entry a click acts on looks different when hovered and when pressed; labels and
+// value fields look the same in every picture, so hovering them shows nothing.
+TEST_F(SkinCheckTest, ClickableEntriesShowHoverAndPressedStates) {
+    struct PageCase {
+        std::string prefix;
+        const SkinLayout* layout;
+        std::vector<int> clickable;
+        std::vector<int> still;
+    };
+    std::vector<int> bar;
+    for (int e = 0; e <= 16; ++e) bar.push_back(e);
+    std::vector<int> mainClickable = bar;
+    for (int s = 0; s < s_keyCount; ++s) {
+        mainClickable.push_back(20 + s);
+        mainClickable.push_back(35 + s);
+    }
+    mainClickable.insert(mainClickable.end(), {31, 32});
+    std::vector<int> advanced = {1, 18, 31, 34, 35, 36, 37, 66};
+    for (int l = 0; l < 6; ++l) {
+        advanced.push_back(47 + l);
+        advanced.push_back(60 + l);
+    }
+    std::vector<int> lighting = {14, 35, 40, 41, 45, 47, 48, 49, 50};
+    for (int k = 0; k < 14; ++k) lighting.push_back(k);
+    for (int s = 0; s < s_keyCount; ++s) lighting.push_back(51 + s);
+    const std::vector<PageCase> pages = {
+        {"main", &s_cn.main, mainClickable, {29, 30, 33, 34}},
+        {"advanced", &s_cn.advanced, advanced, {0, 2, 17, 19, 30, 32, 33, 41, 42, 70, 75, 77}},
+        {"mac", &s_cn.macro, {4, 5, 6, 7, 8, 13}, {9, 10, 11, 12, 14, 15, 16}},
+        {"led", &s_cn.lighting, lighting, {15, 30, 36, 38, 39, 61, 69, 98}},
+    };
+    for (const PageCase& page : pages) {
+        const QImage normal = loadPicture(page.prefix + "_normal.jpg");
+        const QImage over = loadPicture(page.prefix + "_over.jpg");
+        const QImage down = loadPicture(page.prefix + "_down.jpg");
+        ASSERT_FALSE(normal.isNull() || over.isNull() || down.isNull()) << page.prefix;
+        // The common bar is drawn from the main layout on every page.
+        for (int e : bar) {
+            const SkinRect r = s_cn.main.button(e).rect();
+            EXPECT_GT(changedShare(normal, over, r), 0.03) << page.prefix << " bar " << e << " hovered";
+            EXPECT_GT(changedShare(normal, down, r), 0.03) << page.prefix << " bar " << e << " pressed";
+        }
+        for (int e : page.clickable) {
+            const SkinRect r = page.layout->button(e).rect();
+            EXPECT_GT(changedShare(normal, over, r), 0.03) << page.prefix << " " << e << " hovered";
+            EXPECT_GT(changedShare(normal, down, r), 0.03) << page.prefix << " " << e << " pressed";
+        }
+        for (int e : page.still) {
+            const SkinRect r = page.layout->button(e).rect();
+            ASSERT_FALSE(r.isEmpty()) << page.prefix << " " << e;
+            EXPECT_LT(changedShare(normal, over, r), 0.005) << page.prefix << " " << e << " changes when hovered";
+            EXPECT_LT(changedShare(normal, down, r), 0.005) << page.prefix << " " << e << " changes when pressed";
+        }
+    }
+    // The greyed-out picture differs wherever the lighting page greys controls out.
+    const QImage normal = loadPicture("led_normal.jpg");
+    const QImage greyed = loadPicture("led_null.jpg");
+    for (int e : {50, 71, 72, 73, 74, 75}) {
+        EXPECT_GT(changedShare(normal, greyed, s_cn.lighting.button(e).rect()), 0.05) << "led_null " << e;
+    }
+}
+
 bool skinDataPresent() {
     return fileExists(fs::path(GMOUSE_SOURCE_DIR) / "skins" / "data" / "CMakeLists.txt");
 }
