@@ -5,7 +5,7 @@
 #include "dialogs/qt/warning_dlg.h"
 #include "skin/main_layouts.h"
 #include "skin/page_controller.h"
-#include "skin/qt/page_view.h"
+#include "skin/qt/main_page_view.h"
 
 namespace gm {
 
@@ -25,8 +25,10 @@ QPoint rightEdgeOf(const QWidget* widget, int dy) {
 
 }  // namespace
 
-std::unique_ptr<PagePopups> createPagePopups(PageHost& host, PageController& controller) {
-    return std::make_unique<ButtonMenuPopups>(host, controller);
+std::unique_ptr<PageView> makeMainPageView(PageHost& host) {
+    return std::make_unique<MainPageView>(host, [](PageHost& h, PageController& controller) {
+        return std::make_unique<ButtonMenuPopups>(h, controller);
+    });
 }
 
 ButtonMenuPopups::ButtonMenuPopups(PageHost& host, PageController& controller)

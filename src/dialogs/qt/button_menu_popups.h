@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 
 #include "dialogs/button_menu.h"
@@ -7,6 +9,7 @@
 #include "dialogs/qt/menu_dlg.h"
 #include "dialogs/qt/sub_menu_dlg.h"
 #include "skin/qt/page_popups.h"
+#include "skin/qt/page_view.h"
 
 namespace gm {
 
@@ -49,5 +52,8 @@ private:
     QPointer<CSubMenuDlg> m_subMenu;
     QPointer<MacSelMenuDlg> m_macroList;
 };
+
+// The main window's page view with these popups.
+std::unique_ptr<PageView> makeMainPageView(PageHost& host);
 
 }  // namespace gm

@@ -10,7 +10,6 @@
 #include "skin/main_layouts.h"
 #include "skin/page_paint_plan.h"
 #include "skin/picture_names.h"
-#include "skin/qt/page_popups.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/window_regions.h"
 
@@ -47,9 +46,11 @@ std::optional<std::uint8_t> pageFromArguments(const QStringList& arguments) {
     return static_cast<std::uint8_t>(page);
 }
 
-MainPageView::MainPageView(PageHost& host)
+MainPageView::MainPageView(PageHost& host, const PagePopupsFactory& popups)
     : m_host(host), m_controller(PageModel{}, *this) {
-    m_popups = createPagePopups(m_host, m_controller);
+    if (popups) {
+        m_popups = popups(m_host, m_controller);
+    }
     m_lightingTimer.setSingleShot(false);
     QObject::connect(&m_lightingTimer, &QTimer::timeout, [this] { lightingTick(); });
     // The window is still being built: the page of the command line is shown from the

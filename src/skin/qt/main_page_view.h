@@ -11,12 +11,11 @@
 
 #include "skin/page_actions.h"
 #include "skin/page_controller.h"
+#include "skin/qt/page_popups.h"
 #include "skin/qt/page_view.h"
 #include "skin/qt/skin_surface.h"
 
 namespace gm {
-
-class PagePopups;
 
 // What the macro editor lends the macro page: its state for painting, and the functions
 // the page's entries start. Missing functions do nothing.
@@ -31,7 +30,8 @@ struct MacroPageHooks {
 // shell provides, painting each page from its paint plan.
 class MainPageView final : public PageView, private PageActions {
 public:
-    explicit MainPageView(PageHost& host);
+    // Without a popup factory the pages open no popups (and ask no warning).
+    MainPageView(PageHost& host, const PagePopupsFactory& popups);
     ~MainPageView() override;
 
     void paint(QPainter& painter, const QRegion& dirty) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QPoint>
@@ -25,7 +26,8 @@ public:
     virtual bool isOpen() const = 0;
 };
 
-// Made by the popup library (src/dialogs/qt), which links after this one.
-std::unique_ptr<PagePopups> createPagePopups(PageHost& host, PageController& controller);
+// Makes the popups of a page view; the popup library (src/dialogs/qt) provides one.
+using PagePopupsFactory =
+    std::function<std::unique_ptr<PagePopups>(PageHost& host, PageController& controller)>;
 
 }  // namespace gm

@@ -1,0 +1,208 @@
+#include "skin/qt/main_page_view.h"
+
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/qt/button_menu_popups.h"
+#include "skin/page_paint_plan.h"
+#include "skin/page_test_host.h"
+
+namespace gm {
+namespace {
+
+using test::PageTestHost;
+
+QRgb rgbAt(const QImage& image, QPoint p) {
+    return image.pixel(p) & 0x00FFFFFF;
+}
+
+QPoint centre(const SkinButton& b) {
+    return {b.left + b.width / 2, b.top + b.height / 2};
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void clickRow(MenuDlgBase* popup, int row) {
+    const QPoint p(popup->width() / 2, popup->menuGeometry().rowTop(row) + popup->menuGeometry().rowHeight() / 2);
+    sendMouse(popup, QEvent::MouseMove, p);
+    sendMouse(popup, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    sendMouse(popup, QEvent::MouseButtonRelease, p, Qt::LeftButton);
+}
+
+void hoverRow(MenuDlgBase* popup, int row) {
+    sendMouse(popup, QEvent::MouseMove,
+              QPoint(2, popup->menuGeometry().rowTop(row) + popup->menuGeometry().rowHeight() / 2));
+    popup->repaint();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class T>
+T* only(QWidget* owner) {
+    const auto found = owner->findChildren<T*>();
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+class MainPageViewTest : public ::testing::Test {
+protected:
+    MainPageView& view() { return static_cast<MainPageView&>(*m_view); }
+    const SkinButton& mainEntry(int e) const { return host.layouts().main.button(e); }
+    const SkinButton& advancedEntry(int e) const { return host.layouts().advanced.button(e); }
+    void move(QPoint p) { view().mouseMove(p, Qt::NoButton); }
+    void press(QPoint p) {
+        move(p);
+        view().mousePress(p, p, Qt::LeftButton, Qt::LeftButton);
+    }
+    void release(QPoint p) { view().mouseRelease(p, Qt::LeftButton, Qt::NoButton); }
+    // A point of the entry, away from its caption, where the two pictures differ.
+    QPoint differingPoint(const SkinButton& b, const QImage& one, const QImage& other) {
+        for (int y = b.top + 1; y < b.top + b.height - 1; ++y) {
+            for (int x = b.left + 1; x < b.left + b.width / 5; ++x) {
+                if (rgbAt(one, {x, y}) != rgbAt(other, {x, y})) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "the pictures do not differ in the entry";
+        return {b.left, b.top};
+    }
+
+    PageTestHost host;
+    std::unique_ptr<PageView> m_view = makeMainPageView(host);
+};
+
+TEST_F(MainPageViewTest, HoveredEntryIsCopiedFromTheHoveredPicture) {
+    const SkinButton& slot = mainEntry(21);
+    const QPoint p = differingPoint(slot, host.picture("main_over.jpg"), host.picture("main_normal.jpg"));
+    EXPECT_EQ(rgbAt(host.render(view()), p), rgbAt(host.picture("main_normal.jpg"), p));
+    move(centre(slot));
+    EXPECT_EQ(view().controller().state().hoverMain, 21);
+    EXPECT_EQ(rgbAt(host.render(view()), p), rgbAt(host.picture("main_over.jpg"), p));
+    // The matching area on the picture of the mouse lights up from the pressed picture.
+    const SkinButton& area = mainEntry(36);
+    const QPoint q = differingPoint(area, host.picture("main_down.jpg"), host.picture("main_normal.jpg"));
+    EXPECT_EQ(rgbAt(host.render(view()), q), rgbAt(host.picture("main_down.jpg"), q));
+}
+
+TEST_F(MainPageViewTest, SelectedTabAndPointerSpeedBar) {
+    host.session().config().pointerSpeed = 5;
+    view().showPage(kPageAdvanced);
+    const QImage frame = host.render(view());
+    const QImage& normal = host.picture("advanced_normal.jpg");
+    const QImage& down = host.picture("advanced_down.jpg");
+    const QPoint tab = differingPoint(mainEntry(7), down, normal);
+    EXPECT_EQ(rgbAt(frame, tab), rgbAt(down, tab));
+    const QPoint otherTab = differingPoint(mainEntry(6), down, normal);
+    EXPECT_EQ(rgbAt(frame, otherTab), rgbAt(normal, otherTab));
+
+    // The bar ends at 5 x width / 10 pixels from the slider's left edge.
+    const SkinButton& slider = advancedEntry(1);
+    const int end = slider.left + 5 * slider.width / 10;
+    bool checked = false;
+    for (int y = slider.top; y < slider.top + slider.height && !checked; ++y) {
+        if (rgbAt(down, {end - 1, y}) != rgbAt(normal, {end - 1, y}) &&
+            rgbAt(down, {end, y}) != rgbAt(normal, {end, y})) {
+            EXPECT_EQ(rgbAt(frame, {end - 1, y}), rgbAt(down, {end - 1, y}));
+            EXPECT_EQ(rgbAt(frame, {end, y}), rgbAt(normal, {end, y}));
+            checked = true;
+        }
+    }
+    EXPECT_TRUE(checked) << "no row of the slider tells the pictures apart";
+}
+
+TEST_F(MainPageViewTest, ButtonMenuChainAssignsAndCloses) {
+    Session& session = host.session();
+    session.currentProfile() = 1;  // no warning outside profile 0
+    press(centre(mainEntry(21)));
+    release(centre(mainEntry(21)));
+    CMenuDlg* menu = only<CMenuDlg>(host.window());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuGeometry().rows(), 13);
+    EXPECT_EQ(menu->pos(), host.window()->mapToGlobal(QPoint(mainEntry(21).left + 1,
+                                                             mainEntry(21).top + mainEntry(21).height)));
+
+    hoverRow(menu, 7);
+    CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), menu->mapToGlobal(QPoint(menu->width(), 4 * menu->menuGeometry().rowHeight())));
+    EXPECT_EQ(sub->menuGeometry().rows(), 6);
+    clickRow(sub, 4);
+    EXPECT_EQ(session.config().assignment(1, 1), (ButtonAssignment{16, 0}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host.window()->findChildren<MenuDlgBase*>().size(), 0);
+
+    // A first-level row chooses directly.
+    press(centre(mainEntry(22)));
+    menu = only<CMenuDlg>(host.window());
+    ASSERT_NE(menu, nullptr);
+    clickRow(menu, 3);
+    EXPECT_EQ(session.config().assignment(1, 2), (ButtonAssignment{3, 0}));
+}
+
+TEST_F(MainPageViewTest, GroupSubmenuOpensTheMacroList) {
+    Session& session = host.session();
+    session.currentProfile() = 2;
+    GroupList& groups = session.groups();
+    groups.count = 2;
+    groups.names[0] = u"Alpha";
+    groups.names[1] = u"Beta";
+    groups.macroCounts = {};
+    groups.macroCounts[1] = 2;
+    groups.macroNames[1][0] = u"one";
+    groups.macroNames[1][1] = u"two";
+    press(centre(mainEntry(20)));
+    CMenuDlg* menu = only<CMenuDlg>(host.window());
+    ASSERT_NE(menu, nullptr);
+    hoverRow(menu, 13);
+    CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->height(), 2 * sub->menuGeometry().rowHeight() + 1);
+    hoverRow(sub, 1);
+    const MacSelMenuDlg* none = only<MacSelMenuDlg>(host.window());
+    EXPECT_TRUE(none == nullptr || !none->isVisible()) << "group 1 has no macros";
+    hoverRow(sub, 2);
+    MacSelMenuDlg* list = only<MacSelMenuDlg>(host.window());
+    ASSERT_NE(list, nullptr);
+    clickRow(list, 2);
+    EXPECT_EQ(session.config().assignment(2, 0), (ButtonAssignment{256 * 2 + 1, 1}));
+
+    // Without groups the group submenu has no rows and is not shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    groups.count = 0;
+    press(centre(mainEntry(20)));
+    menu = only<CMenuDlg>(host.window());
+    ASSERT_NE(menu, nullptr);
+    hoverRow(menu, 9);
+    CSubMenuDlg* empty = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->menuGeometry().height(), 0);
+    EXPECT_FALSE(empty->isVisible());
+}
+
+TEST_F(MainPageViewTest, LightingModeMenuSetsTheMode) {
+    view().showPage(kPageLighting);
+    EXPECT_TRUE(view().lightingRedrawsRunning());
+    const SkinButton& entry = host.layouts().lighting.button(35);
+    press(centre(entry));
+    CMenuDlg* menu = only<CMenuDlg>(host.window());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode(), MenuDlgMode::LightingMode);
+    EXPECT_EQ(menu->menuGeometry().rows(), 5);
+    EXPECT_LE(menu->width(), entry.width);
+    clickRow(menu, 4);
+    EXPECT_EQ(host.session().config().ledType, 3);
+}
+
+TEST(PageArguments, PageFromTheCommandLine) {
+    EXPECT_EQ(pageFromArguments({"gmouse", "--page", "3"}), 3);
+    EXPECT_EQ(pageFromArguments({"gmouse", "--screenshot", "a.png", "--page", "0"}), 0);
+    EXPECT_EQ(pageFromArguments({"gmouse", "--page", "4"}), std::nullopt);
+    EXPECT_EQ(pageFromArguments({"gmouse", "--page", "x"}), std::nullopt);
+    EXPECT_EQ(pageFromArguments({"gmouse", "--page"}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace gm
