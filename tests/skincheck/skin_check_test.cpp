@@ -473,6 +473,34 @@ TEST_F(SkinCheckTest, ClickableEntriesShowHoverAndPressedStates) {
             EXPECT_LT(changedShare(normal, down, r), 0.005) << page.prefix << " " << e << " changes when pressed";
         }
     }
+    struct DialogCase {
+        const char* prefix;
+        const char* base;
+        int count;
+        std::vector<int> clickable;
+        bool withDown;
+    };
+    for (const DialogCase& d : {DialogCase{"warning", "LBWarning", 3, {0, 1}, false},
+                                DialogCase{"keyset", "skin_keyset", 4, {0, 1, 2}, true},
+                                DialogCase{"gun", "skin_gun", 14, {0, 1, 2, 3, 5, 6, 8, 9}, true}}) {
+        const SkinLayout layout = popup(d.base, 0, d.count, 0);
+        const QImage normal = loadPicture(std::string(d.prefix) + "_normal.jpg");
+        const QImage over = loadPicture(std::string(d.prefix) + "_over.jpg");
+        const QImage down = d.withDown ? loadPicture(std::string(d.prefix) + "_down.jpg") : QImage();
+        for (int e : d.clickable) {
+            EXPECT_GT(changedShare(normal, over, layout.button(e).rect()), 0.03) << d.prefix << " " << e;
+            if (d.withDown) {
+                EXPECT_GT(changedShare(normal, down, layout.button(e).rect()), 0.03) << d.prefix << " " << e;
+            }
+        }
+    }
+    // Menu rows: the band of a row copied from the hovered or pressed picture stands out.
+    for (const char* menu : {"menu1", "menu", "Macro_menu"}) {
+        const QImage normal = loadPicture(std::string(menu) + "_normal.jpg");
+        const SkinRect firstRow{0, 0, normal.width(), 24};
+        EXPECT_GT(changedShare(normal, loadPicture(std::string(menu) + "_over.jpg"), firstRow), 0.5) << menu;
+        EXPECT_GT(changedShare(normal, loadPicture(std::string(menu) + "_down.jpg"), firstRow), 0.5) << menu;
+    }
     // The greyed-out picture differs wherever the lighting page greys controls out.
     const QImage normal = loadPicture("led_normal.jpg");
     const QImage greyed = loadPicture("led_null.jpg");
