@@ -255,6 +255,7 @@ DownloadResult Session::DownloadConfiguration() {
     if (plan.layout.adjustableMacroAddress) {
         m_adjustableMacroAddress = *plan.layout.adjustableMacroAddress;
     }
+    m_adjustableMacroCode = plan.layout.adjustableMacroCode;
 
     if (m_desktop.mouseSpeed()) {
         m_desktop.setMouseSpeed(desktopMouseSpeed(m_config.pointerSpeed));
@@ -288,8 +289,11 @@ void Session::AdjustRecoilMacro(int direction) {
     const int index = macroIndexOfCode(code);
     Macro macro = loadMacro(m_folders.macro.macroFolder, group, index, m_uiLanguage);
 
-    std::vector<std::uint8_t> image =
-        encodeRecoilAdjustment(macro, direction, m_delayUnitMs, m_adjustableMacroSize);
+    // The mouse's copy is rewritten only where the last download put this very macro:
+    // after another assignment without a download, the remembered place holds another
+    // macro, which must not be overwritten.
+    const std::size_t size = code == m_adjustableMacroCode ? m_adjustableMacroSize : 0;
+    std::vector<std::uint8_t> image = encodeRecoilAdjustment(macro, direction, m_delayUnitMs, size);
     if (!image.empty()) {
         writeRecoilBlocks(m_adjustableMacroAddress, std::move(image));
     }

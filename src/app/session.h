@@ -162,9 +162,10 @@ public:
     // --- Operations ---
     // The whole configuration download (on the UI thread; blocks it while it runs).
     DownloadResult DownloadConfiguration();
-    // Changes the vertical moves of the group macro on slot 0 of the current profile by
-    // one step, stores it in its group file (and in the open table) and rewrites it in
-    // the mouse (through the ButtonEventWorker when it runs).
+    // Changes the vertical moves of the group macro on device button 1 of the current
+    // profile by one step, stores it in its group file (and in the open table) and
+    // rewrites it in the mouse (through the ButtonEventWorker when it runs) when the last
+    // download placed that macro there.
     void AdjustRecoilMacro(int direction);
 
     // WorkerActions (UI thread).
@@ -197,6 +198,8 @@ public:
     int delayUnitMs() const { return m_delayUnitMs; }
     std::uint32_t adjustableMacroAddress() const { return m_adjustableMacroAddress; }
     std::size_t adjustableMacroSize() const { return m_adjustableMacroSize; }
+    // The code the last download placed at that address (0: none).
+    std::int32_t adjustableMacroCode() const { return m_adjustableMacroCode; }
     InputReportWorker& inputReportWorker() { return *m_inputWorker; }
     ButtonEventWorker& buttonEventWorker() { return *m_buttonWorker; }
 
@@ -229,6 +232,7 @@ private:
     int m_delayUnitMs = 1;
     std::uint32_t m_adjustableMacroAddress = 0;
     std::size_t m_adjustableMacroSize = 0;
+    std::int32_t m_adjustableMacroCode = 0;
 
     std::function<void()> m_redraw;
     std::function<std::optional<MacroRowSelection>()> m_macroRowSelection;

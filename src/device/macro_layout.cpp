@@ -87,6 +87,7 @@ MacroLayout MacroLayout::build(const MacroLayoutInputs& in, DownloadMacroSource&
         }
         if (place.profile == in.currentProfile && place.deviceButton == 1) {
             layout.adjustableMacroAddress = place.address;
+            layout.adjustableMacroCode = place.code;
         }
         if (place.code >= kFirstRecoilMacroCode) {
             const bool written = std::any_of(

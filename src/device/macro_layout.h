@@ -48,6 +48,9 @@ struct MacroLayout {
     // The macro on device button 1 of the current profile, for the recoil adjustment.
     std::optional<std::size_t> adjustableMacroSize;
     std::optional<std::uint32_t> adjustableMacroAddress;
+    // The code whose macro lies there (0 when device button 1 of the current profile has
+    // no macro in this layout).
+    std::int32_t adjustableMacroCode = 0;
 
     static MacroLayout build(const MacroLayoutInputs& inputs, DownloadMacroSource& macros);
 };

@@ -229,6 +229,23 @@ TEST_F(WorkerSessionTest, RecoilAdjustmentRewritesTheMacroInTheMouseAndItsFile) 
     EXPECT_EQ(mouse->memoryAt(static_cast<std::uint16_t>(address + 2 + 2 + 2 + 2)), 27);
 }
 
+TEST_F(WorkerSessionTest, AMacroAssignedSinceTheDownloadIsNotWrittenOverAnother) {
+    groupMacros.push_back(test::recoilMovesMacro(u"Burst", 5));
+    bringUp();
+    session->setWorkersEnabled(false);
+    ASSERT_EQ(session->runStartup(), StartupResult::MousePresent);
+    session->config().buttonCode[0][0] = 257;
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_EQ(session->adjustableMacroCode(), 257);
+    session->config().buttonCode[0][0] = 258;  // not downloaded
+    mouse->clearExchanges();
+    session->AdjustRecoilMacro(1);
+    EXPECT_TRUE(mouse->exchanges().empty());
+    Macro stored;
+    ASSERT_TRUE(readMacroAt(groupFile(), 2, 1, stored));
+    EXPECT_EQ(stored.value2[1], 6);  // the file still follows the request
+}
+
 TEST_F(WorkerSessionTest, RecoilAdjustmentAtZeroStaysAtZero) {
     groupMacros[1] = test::recoilMovesMacro(u"Spray", 0);
     bringUp();
