@@ -1,5 +1,7 @@
 #include "dialogs/qt/kvr_menu.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -59,7 +61,9 @@ QSize KvrMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
             const std::u16string text = item->text.section(QLatin1Char('\t'), 0, 0).toStdU16String();
             const MenuItemSize s =
                 KvrMenuTable::measure(text, separator ? kSeparatorItemId : 1);
-            return QSize(s.width, s.height);
+            // The menu is as wide as its widest item; an item of no width would not be
+            // laid out at all.
+            return QSize(std::max(s.width, 1), s.height);
         }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
