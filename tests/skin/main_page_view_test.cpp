@@ -7,6 +7,7 @@
 #include "dialogs/qt/button_menu_popups.h"
 #include "skin/page_paint_plan.h"
 #include "skin/page_test_host.h"
+#include "support/run_process.h"
 
 namespace gm {
 namespace {
@@ -202,6 +203,37 @@ TEST(PageArguments, PageFromTheCommandLine) {
     EXPECT_EQ(pageFromArguments({"gmouse", "--page", "4"}), std::nullopt);
     EXPECT_EQ(pageFromArguments({"gmouse", "--page", "x"}), std::nullopt);
     EXPECT_EQ(pageFromArguments({"gmouse", "--page"}), std::nullopt);
+}
+
+// The window program renders the page the command line names.
+TEST(PageArguments, ScreenshotOfTheAdvancedPageShowsItsTabSelected) {
+    PageTestHost host;  // the same skin, for the pictures and layouts
+    const std::filesystem::path gmouse = std::filesystem::path(GMOUSE_BIN_DIR) / "gmouse";
+    if (!std::filesystem::exists(gmouse)) {
+        GTEST_SKIP() << "gmouse is not built";
+    }
+    test::TempDir app;
+    std::filesystem::copy(std::filesystem::path(GMOUSE_BIN_DIR) / "skins", app.path() / "skins",
+                          std::filesystem::copy_options::recursive);
+    const std::string shot = (app.path() / "advanced.png").string();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto result = test::runProcess(gmouse.string(), {"--app-dir", app.path().string(), "--emulate",
+                                                          "--messages=stderr", "--screenshot", shot, "--page", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    QImage frame(QString::fromStdString(shot));
+    ASSERT_FALSE(frame.isNull());
+    const SkinButton& tab = host.layouts().main.button(7);
+    const QImage& down = host.picture("advanced_down.jpg");
+    const QImage& normal = host.picture("advanced_normal.jpg");
+    int compared = 0;
+    for (int x = tab.left + 1; x < tab.left + tab.width / 5; ++x) {
+        const QPoint p(x, tab.top + 2);
+        if (rgbAt(down, p) != rgbAt(normal, p)) {
+            EXPECT_EQ(rgbAt(frame, p), rgbAt(down, p));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/session.h"
+#include "config/ui_language.h"
 #include "platform/ini.h"
 #include "skin/main_layouts.h"
 #include "skin/page_paint_plan.h"
@@ -274,6 +275,12 @@ void MainPageView::switchLanguage(std::int32_t target) {
     session.loadProfileNames();
     session.setMacroFolders();
     session.bringUpMacroStore();
+    if (m_controller.state().currentPage == kPageMacro) {
+        setUpMacroPage();
+    }
+    if (QWidget* window = m_host.window()) {
+        window->setWindowTitle(toQString(productName(session.product(), target)));
+    }
     m_host.requestFullRedraw();
 }
 

@@ -48,7 +48,7 @@ public:
     void showPage(std::uint8_t page);
     void setMacroPageHooks(MacroPageHooks hooks);
     // The language switch of the window; without one the view switches what it can reach
-    // itself (the stored language, profile names, macro folders and groups).
+    // itself (the stored language, profile names, macro folders and groups, the title).
     void setLanguageSwitch(std::function<void(std::int32_t)> languageSwitch);
 
     PageController& controller() { return m_controller; }
