@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include "app/plug_in_message.h"
@@ -192,7 +193,9 @@ void Session::showPlugInMessage() {
 }
 
 void Session::readStartupStatus() {
-    m_link->pacer().pause(std::chrono::milliseconds(5));
+    // Slept here rather than on the link's pacer, whose running deadline belongs to the
+    // transfers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const StatusReport status = m_link->ReadStatus();
     m_startupStatusNibble = static_cast<std::uint8_t>(status.byte(7) & 0x0F);
 }
