@@ -284,7 +284,10 @@ void PageController::openAssignmentMenu(std::int32_t slotItem) {
     if (m_model.record != nullptr &&
         needsPrimaryClickWarning(*m_model.record, m_model.profile(), slotItem - kFirstSlotEntry,
                                  m_model.keyCount())) {
-        if (!m_actions.confirmPrimaryClickChange()) {
+        // The button comes up on the warning box, so this window never sees the release.
+        const bool goOn = m_actions.confirmPrimaryClickChange();
+        m_state.buttonHeld = false;
+        if (!goOn) {
             return;
         }
     }

@@ -171,6 +171,7 @@ TEST_F(PageControllerTest, AssignmentMenuAsksFirstForTheOnlyPrimaryClick) {
     actions.warningAnswer = false;
     pressAt(at(world.layouts.main, 20));
     EXPECT_EQ(actions.calls, (std::vector<std::string>{"closePopup", "warning"}));
+    EXPECT_FALSE(pages.state().buttonHeld) << "the release went to the warning box";
     pages.release(0, 0);
 
     // Other slots and other profiles never ask.
