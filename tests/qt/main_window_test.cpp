@@ -164,6 +164,21 @@ TEST_F(StartupTest, WithoutTheSwitchTheWindowShowsNormally) {
     EXPECT_FALSE(window.isMinimized());
 }
 
+TEST_F(StartupTest, LanguageSwitchReloadsTextsButKeepsTheShape) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    const QRegion shape = window.regions().window;
+    const std::u16string englishCaption = window.layouts().main.button(3).caption;
+    m_session->uiLanguage() = 0;
+    window.OnLanguageChanged();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("椋鸟 K9 游戏鼠标"));
+    EXPECT_EQ(window.trayMenu().items().entry(1).id, ID_SHOW_WINDOW_CN);
+    EXPECT_EQ(window.trayMenu().items().entry(1).text, u"显示窗口   ");
+    EXPECT_NE(window.layouts().main.button(3).caption, englishCaption);
+    EXPECT_EQ(window.regions().window, shape);
+    EXPECT_TRUE(m_messages.messages().empty());
+}
+
 using LifecycleTest = WindowFixture;
 
 TEST_F(LifecycleTest, CloseSequenceSendsTheClosingNoticeWithAnOpenChannel) {

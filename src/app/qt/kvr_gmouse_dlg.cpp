@@ -216,6 +216,19 @@ void CKVR_GMouseDlg::reloadLayouts() {
     requestFullRedraw();
 }
 
+void CKVR_GMouseDlg::OnLanguageChanged() {
+    const std::int32_t language = m_session.uiLanguage();
+    const QString name = qstr(productName(m_session.product(), language));
+    setWindowTitle(name);
+    m_ledModeNames = ledModeNamesFor(language);
+    m_trayMenu.LoadMenu(trayMenuTemplate(language));
+    m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+    if (m_tray != nullptr) {
+        m_tray->setToolTip(name);
+    }
+    reloadLayouts();
+}
+
 int CKVR_GMouseDlg::runModal() {
     if (m_ended) {
         return m_endResult;

@@ -96,9 +96,11 @@ public:
     // The window as the user sees it: the composed page inside the window's shape, the
     // cut-out parts transparent.
     QImage renderFrame();
-    // Reloads the layouts of the current language (after a language switch); the shape
-    // is kept.
+    // Reloads the layouts of the current language; the shape is kept.
     void reloadLayouts();
+    // After a language switch: the title, the layouts, the lighting-mode names, the
+    // notification menu and the icon's tip follow the session's language.
+    void OnLanguageChanged();
 
     // PageHost
     void requestRedraw(const QRegion& region) override;
