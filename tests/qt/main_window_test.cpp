@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -177,6 +179,23 @@ TEST_F(StartupTest, LanguageSwitchReloadsTextsButKeepsTheShape) {
     EXPECT_NE(window.layouts().main.button(3).caption, englishCaption);
     EXPECT_EQ(window.regions().window, shape);
     EXPECT_TRUE(m_messages.messages().empty());
+}
+
+TEST_F(StartupTest, ChildEditsAndListsTakeTheWindowsColoursDialogsDoNot) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    auto* edit = new QLineEdit(&window);
+    auto* list = new QListWidget(&window);
+    QDialog owned(&window);
+    auto* dialogList = new QListWidget(&owned);
+    window.show();
+    edit->ensurePolished();
+    list->ensurePolished();
+    dialogList->ensurePolished();
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(255, 255, 255));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0, 0, 0));
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0x16, 0x16, 0x16));
+    EXPECT_NE(dialogList->palette().color(QPalette::Base), QColor(0x16, 0x16, 0x16));
 }
 
 using LifecycleTest = WindowFixture;

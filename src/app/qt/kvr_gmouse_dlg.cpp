@@ -68,6 +68,12 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
         // A mask does not clip on Wayland: the cut-out parts are painted transparent.
         setAttribute(Qt::WA_TranslucentBackground);
     }
+    // The colours of the window's own child windows (not of the dialogs it owns): edit
+    // fields white on black, lists on 0x161616.
+    setObjectName(QStringLiteral("CKVR_GMouseDlg"));
+    setStyleSheet(QStringLiteral(
+        "#CKVR_GMouseDlg > QLineEdit { color: #ffffff; background-color: #000000; }"
+        "#CKVR_GMouseDlg > QAbstractItemView { background-color: #161616; }"));
     m_fonts.fill(gm::interfaceFont());
     m_regions.size = kFallbackWindowSize;
     m_regions.window = m_regions.mainPage = m_regions.macroPage =
