@@ -116,6 +116,7 @@ TEST_F(StartupTest, MissingLayoutFileRunsTheCloseSequenceButTheStepsGoOn) {
     EXPECT_EQ(window.startupSteps(), stepsWithMouse());
     EXPECT_EQ(m_messages.messages(), std::vector<std::u16string>{u"找不到配置文件"});
     EXPECT_TRUE(window.isEnded());
+    EXPECT_FALSE(window.hasTrayIcon());
     EXPECT_EQ(window.runModal(), 0);
     EXPECT_FALSE(window.isVisible());
 }
@@ -292,6 +293,22 @@ TEST_F(NoticeTest, RemovalOfTheStoredPathEndsTheProgramSilently) {
     EXPECT_FALSE(m_session->devicePresent());
     EXPECT_EQ(m_mouse.closingNoticeCount(), 0);
     EXPECT_TRUE(m_messages.messages().empty());
+}
+
+TEST_F(NoticeTest, RemovalWhileAPopupIsOpenEndsThePopupToo) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    QPointer<QDialog> popup = new QDialog(&window);
+    int popupResult = -1;
+    QTimer::singleShot(0, &window, [&] {
+        QTimer::singleShot(0, &window, [&] {
+            window.OnDeviceChange({DeviceNoticeKind::Removal, m_session->link().devicePath()});
+        });
+        popupResult = popup->exec();
+    });
+    EXPECT_EQ(window.runModal(), 0);
+    EXPECT_EQ(popupResult, QDialog::Rejected);
+    EXPECT_TRUE(window.isEnded());
 }
 
 TEST_F(NoticeTest, NoticesForOtherPathsAreIgnored) {

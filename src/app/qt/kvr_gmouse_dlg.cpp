@@ -190,7 +190,11 @@ void CKVR_GMouseDlg::windowStep(int step) {
         CloseSequence();
         break;
     case kStepMousePresent:
-        addTrayIcon();
+        // After a close sequence during start-up the window never runs: no icon, which
+        // nothing would remove again.
+        if (!m_ended) {
+            addTrayIcon();
+        }
         m_startMinimized = hasHideSwitch(m_commandLine);
         break;
     case kStepReturn:
@@ -259,6 +263,12 @@ void CKVR_GMouseDlg::endDialog(int result) {
     m_endResult = result;
     if (m_pageView) {
         m_pageView->shutDown();
+    }
+    // The window's modal popups go with it, so that their loops return to ours.
+    for (QDialog* child : findChildren<QDialog*>()) {
+        if (child->isVisible()) {
+            child->reject();
+        }
     }
     QWidget::hide();
     if (m_loop != nullptr) {
