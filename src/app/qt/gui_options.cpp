@@ -136,6 +136,7 @@ std::string guiHelpText() {
            "  --keep-desktop             leave the desktop pointer speed and wheel lines alone\n"
            "  --messages=stderr          print every message on stderr and go on at once\n"
            "  --screenshot FILE          render the window after start-up to a PNG and exit\n"
+           "  --instance NAME            the single-instance name (default CKVR_GMouseApp)\n"
            "  --help, --version\n"
            "\n"
            "exit status: 0 done, 2 wrong usage, 3 no mouse found\n";
