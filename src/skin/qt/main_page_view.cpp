@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include "app/session.h"
@@ -92,6 +93,13 @@ PageModel MainPageView::currentModel() {
 void MainPageView::paint(QPainter& painter, const QRegion& dirty) {
     prepare();
     m_controller.beginPaint();
+    if (QWidget* window = m_host.window(); window != nullptr && window->isMinimized()) {
+        // A minimised window shows the application's icon.
+        const QSize size = m_host.paintSize();
+        const QPixmap icon = window->windowIcon().pixmap(32, 32);
+        painter.drawPixmap((size.width() - icon.width()) / 2, (size.height() - icon.height()) / 2, icon);
+        return;
+    }
     const PageViewState& state = m_controller.state();
 
     PictureCache& pictures = m_host.pictures();
