@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -180,6 +181,25 @@ TEST_F(StartupTest, LanguageSwitchReloadsTextsButKeepsTheShape) {
     EXPECT_NE(window.layouts().main.button(3).caption, englishCaption);
     EXPECT_EQ(window.regions().window, shape);
     EXPECT_TRUE(m_messages.messages().empty());
+}
+
+TEST_F(StartupTest, TheLanguageButtonOfTheBarSwitchesTheWholeWindow) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    const std::u16string englishCaption = window.layouts().main.button(3).caption;
+    const SkinButton& chinese = window.layouts().main.button(4);  // the bar's Chinese button
+    const QPoint at(chinese.left + chinese.width / 2, chinese.top + chinese.height / 2);
+    for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton;
+        QMouseEvent event(type, QPointF(at), QPointF(window.mapToGlobal(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    EXPECT_EQ(m_session->uiLanguage(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("椋鸟 K9 游戏鼠标"));
+    EXPECT_NE(window.layouts().main.button(3).caption, englishCaption) << "layouts come from INI_CN";
+    EXPECT_EQ(window.trayMenu().items().entry(1).id, ID_SHOW_WINDOW_CN);
 }
 
 TEST_F(StartupTest, ChildEditsAndListsTakeTheWindowsColoursDialogsDoNot) {

@@ -120,6 +120,7 @@ public:
     const std::filesystem::path& skinFolder() const override;
     const QFont& interfaceFont() const override { return m_fonts[0]; }
     FileChooser& fileChooser() override;
+    void languageChanged() override { OnLanguageChanged(); }
     // Replaces the file dialogs (tests answer them from a script); nullptr restores them.
     void setFileChooser(FileChooser* chooser) { m_chooserOverride = chooser; }
 

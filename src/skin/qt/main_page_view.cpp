@@ -286,9 +286,7 @@ void MainPageView::switchLanguage(std::int32_t target) {
     if (m_controller.state().currentPage == kPageMacro) {
         setUpMacroPage();
     }
-    if (QWidget* window = m_host.window()) {
-        window->setWindowTitle(toQString(productName(session.product(), target)));
-    }
+    m_host.languageChanged();
     m_host.requestFullRedraw();
 }
 
