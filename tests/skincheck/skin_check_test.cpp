@@ -113,17 +113,17 @@ TEST_F(SkinCheckTest, EveryLayoutFileOfBothLanguagesReadsWithoutMessages) {
     EXPECT_TRUE(s_messages.empty()) << "first: " << (s_messages.empty() ? "" : toUtf8(s_messages[0]));
     RecordingMessageSink sink;
     ScopedMessageSink scoped(sink);
-    for (const LayoutFileSpec& spec : kLayoutFiles) {
-        const fs::path cn = layoutFilePath(kSkin, 0, spec.base);
-        const fs::path en = layoutFilePath(kSkin, 1, spec.base);
+    for (const LayoutFileSpec& layoutFile : kLayoutFiles) {
+        const fs::path cn = layoutFilePath(kSkin, 0, layoutFile.base);
+        const fs::path en = layoutFilePath(kSkin, 1, layoutFile.base);
         ASSERT_TRUE(fileExists(cn)) << cn;
         ASSERT_TRUE(fileExists(en)) << en;
-        for (int key = spec.first; key <= spec.last; ++key) {
-            const LayoutFields a = ReadLayoutEntry(cn, spec.section, key, {});
-            const LayoutFields b = ReadLayoutEntry(en, spec.section, key, {});
-            const std::string where = describe(std::string(spec.base) + " [" + toUtf8(spec.section) + "]", key);
-            EXPECT_FALSE(ini::readString(cn, spec.section, formatInt(key), u"\x01", 260) == u"\x01") << where;
-            if (std::u16string_view(spec.section) == u"FUN_STRING") continue;
+        for (int key = layoutFile.first; key <= layoutFile.last; ++key) {
+            const LayoutFields a = ReadLayoutEntry(cn, layoutFile.section, key, {});
+            const LayoutFields b = ReadLayoutEntry(en, layoutFile.section, key, {});
+            const std::string where = describe(std::string(layoutFile.base) + " [" + toUtf8(layoutFile.section) + "]", key);
+            EXPECT_FALSE(ini::readString(cn, layoutFile.section, formatInt(key), u"\x01", 260) == u"\x01") << where;
+            if (std::u16string_view(layoutFile.section) == u"FUN_STRING") continue;
             // The pictures are shared by both languages, so the rectangles must agree.
             for (int f : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(a[f], b[f]) << where << " field " << f;
             EXPECT_EQ(a[5].empty(), b[5].empty()) << where;
