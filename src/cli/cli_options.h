@@ -28,6 +28,20 @@ struct CliOptions {
     bool keepDesktop = false;
 };
 
+// The --help lines of the options that gmousectl and the window share.
+inline constexpr const char* kSharedOptionsHelp =
+    "  --app-dir DIR              the application folder (skins/ inside it);\n"
+    "                             default: the folder of this executable\n"
+    "  --emulate                  talk to the emulated mouse\n"
+    "  --emu-status6 N            emulated status byte 6\n"
+    "  --emu-status7 N            emulated status byte 7\n"
+    "  --emu-feature-length N     emulated feature report length (8..256)\n"
+    "  --emu-memory-in FILE       preload the emulated memory (65536 bytes)\n"
+    "  --emu-memory-out FILE      write the emulated memory at the end\n"
+    "  --trace FILE               append one line per feature report to FILE\n"
+    "  --device VID:PID           look for a mouse with these identifiers (hex)\n"
+    "  --keep-desktop             leave the desktop pointer speed and wheel lines alone\n";
+
 // Decimal or 0x-prefixed hexadecimal, the whole text; nothing when it is not a number.
 std::optional<long long> parseNumber(const std::string& text);
 

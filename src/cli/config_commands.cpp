@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/command_registry.h"
+#include "cli/counting_stderr_sink.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
 #include "config/product_definition.h"
@@ -15,20 +16,6 @@
 namespace gm::cli {
 
 namespace {
-
-// Prints every message on stderr and remembers that one was shown.
-class CountingStderrSink final : public MessageSink {
-public:
-    void showMessage(std::u16string_view text, std::u16string_view caption) override {
-        ++m_count;
-        m_stderr.showMessage(text, caption);
-    }
-    int count() const { return m_count; }
-
-private:
-    StderrMessageSink m_stderr;
-    int m_count = 0;
-};
 
 enum class Operation { Export, Import, Reset };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/command_registry.h"
+#include "cli/counting_stderr_sink.h"
 #include "config/config_file.h"
 #include "config/ui_language.h"
 #include "macro/group_list.h"
@@ -22,20 +23,6 @@ namespace gm::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Prints every message on stderr and remembers that one was shown.
-class CountingStderrSink final : public MessageSink {
-public:
-    void showMessage(std::u16string_view text, std::u16string_view caption) override {
-        ++m_count;
-        m_stderr.showMessage(text, caption);
-    }
-    int count() const { return m_count; }
-
-private:
-    StderrMessageSink m_stderr;
-    int m_count = 0;
-};
 
 // The macro store as the window brings it up: the language's folders, the group index,
 // the first group opened, the names of every group's macros.
