@@ -7,23 +7,11 @@
 
 #include "cli/command_registry.h"
 #include "cli/session_setup.h"
+#include "platform/text.h"
 
 namespace gm::cli {
 
 namespace {
-
-std::string hexBytes(const std::uint8_t* data, std::size_t length) {
-    std::string text;
-    char cell[4];
-    for (std::size_t i = 0; i < length; ++i) {
-        std::snprintf(cell, sizeof cell, "%02x", data[i]);
-        if (i > 0) {
-            text += ' ';
-        }
-        text += cell;
-    }
-    return text;
-}
 
 int failed(SessionSetup& run, const std::string& what) {
     const bool channel = run.device().link().hasWriteChannel();

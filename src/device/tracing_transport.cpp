@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text.h"
+
 namespace gm {
 
 class TracingTransport::Channel final : public HidChannel {
@@ -49,13 +51,10 @@ std::shared_ptr<HidChannel> TracingTransport::open(const std::string& path, HidA
 
 std::string TracingTransport::formatLine(const char* direction, const std::uint8_t* data,
                                          std::size_t length) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string line(direction);
-    line.reserve(line.size() + 3 * length);
-    for (std::size_t i = 0; i < length; ++i) {
+    if (length > 0) {
         line += ' ';
-        line += kHex[data[i] >> 4];
-        line += kHex[data[i] & 0x0F];
+        line += hexBytes(data, length);
     }
     return line;
 }

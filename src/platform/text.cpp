@@ -145,6 +145,20 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string hexBytes(const std::uint8_t* data, std::size_t length) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(3 * length);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i > 0) {
+            text += ' ';
+        }
+        text += kHex[data[i] >> 4];
+        text += kHex[data[i] & 0x0F];
+    }
+    return text;
+}
+
 std::u16string asciiLower(std::u16string_view text) {
     std::u16string out(text);
     for (auto& c : out) {

@@ -23,6 +23,9 @@ std::u16string fromUtf8(std::string_view text);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// Bytes as two-digit lowercase hexadecimal separated by single spaces ("07 18 03").
+std::string hexBytes(const std::uint8_t* data, std::size_t length);
+
 // ASCII-only case folding, as INI names and device paths compare.
 std::u16string asciiLower(std::u16string_view text);
 bool equalsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b);

@@ -33,6 +33,9 @@ TEST(Text, FormatsAndConvertsRoundTrip) {
     EXPECT_EQ(fromUtf8("a\xFF" "b"), u"a\uFFFDb");
     EXPECT_FALSE(isValidUtf8("\xC0\x80"));  // overlong
     EXPECT_TRUE(equalsIgnoreAsciiCase(u"/dev/HIDRAW1", u"/dev/hidraw1"));
+    const std::uint8_t report[] = {0x07, 0x18, 0xA0, 0x00};
+    EXPECT_EQ(hexBytes(report, 4), "07 18 a0 00");
+    EXPECT_EQ(hexBytes(report, 0), "");
     EXPECT_TRUE(hasControlCharacter(u"a\nb"));
     EXPECT_FALSE(hasControlCharacter(u"鼠标"));
 }
