@@ -28,6 +28,8 @@
 #include "platform/text.h"
 #include "skin/picture_names.h"
 #include "dialogs/qt/button_menu_popups.h"
+#include "dialogs/qt/dialog_gun.h"
+#include "macro/macro_file.h"
 
 static void initGmouseResources() {
     Q_INIT_RESOURCE(gmouse);
@@ -598,6 +600,16 @@ FileChooser& CKVR_GMouseDlg::fileChooser() {
 
 void CKVR_GMouseDlg::showMessage(std::u16string_view text) {
     gm::showMessage(text, productName(m_session.product(), m_session.uiLanguage()));
+}
+
+void CKVR_GMouseDlg::openRecoilDialog() {
+    if (m_ended) {
+        return;
+    }
+    CDialogGun dialog({&m_pictures, skinFolder(), interfaceFont()}, m_session.uiLanguage(),
+                      m_session.recoilMacros(), recoilMacroFilePath(skinFolder()), this);
+    registerRecoilDialog(&dialog);
+    dialog.exec();
 }
 
 }  // namespace gm

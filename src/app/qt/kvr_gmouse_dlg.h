@@ -121,6 +121,7 @@ public:
     const QFont& interfaceFont() const override { return m_fonts[0]; }
     FileChooser& fileChooser() override;
     void languageChanged() override { OnLanguageChanged(); }
+    void openRecoilDialog() override;
     // Replaces the file dialogs (tests answer them from a script); nullptr restores them.
     void setFileChooser(FileChooser* chooser) { m_chooserOverride = chooser; }
 

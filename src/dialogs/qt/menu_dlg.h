@@ -5,7 +5,8 @@
 namespace gm {
 
 // The one-level popup list ("MainMenuDlg"): the button-function menu, the lighting-mode
-// menu, the LED step menus and the weapon list, by mode. Rows 1-13 can be hovered.
+// menu, the LED step menus and the weapon list, by mode. Rows 1-13 can be hovered, in
+// the weapon list every weapon.
 class CMenuDlg final : public MenuDlgBase {
     Q_OBJECT
 public:

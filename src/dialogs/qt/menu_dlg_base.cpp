@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "skin/qt/picture_cache.h"
 
@@ -39,6 +40,7 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
       m_rows(std::move(behaviour)) {
     const QImage& mask = pictureOf(m_skin, m_pictures.mask);
     m_geometry = MenuDlgGeometry(mask.width(), mask.height(), divisor, rows, extraPixel);
+    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), m_geometry.height());
     setWindowTitle(title);
     setMouseTracking(true);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -53,49 +55,55 @@ void MenuDlgBase::openAt(QPoint topLeft, QSize size) {
         return;
     }
     setFixedSize(width, height);
+    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), height);
     move(topLeft);
     show();
 }
 
-void MenuDlgBase::drawBand(QPainter& painter, const QImage& from, int row) const {
+void MenuDlgBase::drawBand(QPainter& painter, const QImage& from, int slot) const {
     const int rowHeight = m_geometry.rowHeight();
     if (from.isNull() || rowHeight <= 0) {
         return;
     }
-    // Rows below the picture repeat its rows from the top.
-    int sourceRow = row;
+    // Slots below the picture repeat its rows from the top.
+    int sourceSlot = slot;
     const int rowsInPicture = from.height() / rowHeight;
-    if (row * rowHeight > from.height() && rowsInPicture > 0) {
-        sourceRow = (row - 1) % rowsInPicture + 1;
+    if (slot * rowHeight > from.height() && rowsInPicture > 0) {
+        sourceSlot = (slot - 1) % rowsInPicture + 1;
     }
-    const QRect source(0, m_geometry.rowTop(sourceRow), m_geometry.width(), rowHeight);
-    painter.drawImage(QPoint(0, m_geometry.rowTop(row)), from, source);
+    const QRect source(0, m_geometry.rowTop(sourceSlot), m_geometry.width(), rowHeight);
+    painter.drawImage(QPoint(0, m_geometry.rowTop(slot)), from, source);
 }
 
 void MenuDlgBase::compose() {
     const int width = m_geometry.width();
-    const int height = std::max(m_geometry.height(), 1);
-    if (m_canvas.size() != QSize(width, height)) {
+    const int height = std::max(m_scroll.viewHeight(), 1);
+    if (m_canvas.size() != QSize(std::max(width, 1), height)) {
         m_canvas = QImage(std::max(width, 1), height, QImage::Format_RGB32);
     }
     m_canvas.fill(Qt::black);
     QPainter painter(&m_canvas);
+    const int first = m_scroll.firstRow();
+    const int slotCount = m_scroll.slotCount();
     const QImage& normal = pictureOf(m_skin, m_pictures.normal);
-    for (int row = 1; row <= m_geometry.rows(); ++row) {
-        drawBand(painter, normal, row);
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        drawBand(painter, normal, slot);
     }
-    if (m_hovered != kNoRow) {
+    if (m_hovered != kNoRow && m_hovered - first >= 1 && m_hovered - first <= slotCount) {
         const bool useDown = m_pressed && !m_pictures.down.empty();
-        drawBand(painter, pictureOf(m_skin, useDown ? m_pictures.down : m_pictures.over), m_hovered);
+        drawBand(painter, pictureOf(m_skin, useDown ? m_pictures.down : m_pictures.over),
+                 m_hovered - first);
     }
     painter.setFont(m_skin.font);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(m_skin.font);
     const int rowHeight = m_geometry.rowHeight();
-    for (int row = 1; row <= m_geometry.rows(); ++row) {
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const int row = slot + first;
+        const int top = m_geometry.rowTop(slot);
         if (m_rows.fill) {
             if (const auto colour = m_rows.fill(row)) {
-                painter.fillRect(QRect(0, m_geometry.rowTop(row), width, rowHeight - 1), *colour);
+                painter.fillRect(QRect(0, top, width, rowHeight - 1), *colour);
                 continue;
             }
         }
@@ -107,7 +115,7 @@ void MenuDlgBase::compose() {
             continue;
         }
         const int x = (width - metrics.horizontalAdvance(text)) / 2;
-        const int y = m_geometry.rowTop(row) + (rowHeight - metrics.height()) / 2;
+        const int y = top + (rowHeight - metrics.height()) / 2;
         painter.setPen(row == m_hovered ? kHoveredText : kText);
         painter.drawText(QPoint(x, y + metrics.ascent()), text);
     }
@@ -129,13 +137,28 @@ void MenuDlgBase::paintEvent(QPaintEvent*) {
     }
 }
 
-void MenuDlgBase::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    const int row = m_geometry.rowAt(pos.x(), pos.y(), m_hitRows);
+int MenuDlgBase::rowAtPoint(QPoint pos) const {
+    if (pos.x() < 0 || pos.x() >= m_geometry.width()) {
+        return kNoRow;
+    }
+    const int row = m_scroll.rowAt(pos.y());
+    return row >= 1 && row <= m_hitRows ? row : kNoRow;
+}
+
+void MenuDlgBase::hover(QPoint pos) {
+    const int row = rowAtPoint(pos);
     if (row != m_hovered) {
         m_hovered = row;
         update();
     }
+}
+
+void MenuDlgBase::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if ((event->buttons() & Qt::LeftButton) && m_scroll.drag(pos.y())) {
+        update();
+    }
+    hover(pos);
 }
 
 void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
@@ -143,6 +166,7 @@ void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_pressed = true;
+    m_scroll.press(event->position().toPoint().y());
     update();
 }
 
@@ -152,9 +176,20 @@ void MenuDlgBase::mouseReleaseEvent(QMouseEvent* event) {
     }
     m_pressed = false;
     update();
+    if (m_scroll.release()) {
+        return;  // the press scrolled the rows
+    }
     if (m_hovered != kNoRow && m_rows.choose) {
         m_rows.choose(m_hovered);
     }
+}
+
+void MenuDlgBase::wheelEvent(QWheelEvent* event) {
+    if (m_scroll.wheel(event->angleDelta().y())) {
+        update();
+        hover(event->position().toPoint());
+    }
+    event->accept();
 }
 
 }  // namespace gm

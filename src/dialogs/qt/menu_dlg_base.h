@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "dialogs/menu_dlg_geometry.h"
+#include "dialogs/menu_row_scroll.h"
 
 namespace gm {
 
@@ -36,7 +37,8 @@ struct MenuDlgRows {
 
 // A skinned popup list: the normal picture as background, the row under the mouse from
 // the over picture (the down picture while the button is held), the row texts on top.
-// Only the visible rows belong to the window.
+// Only the visible rows belong to the window; when the opener's size is smaller than the
+// rows, the wheel and dragging scroll them.
 class MenuDlgBase : public QWidget {
     Q_OBJECT
 public:
@@ -52,22 +54,28 @@ public:
     void openAt(QPoint topLeft, QSize size);
     // The popup as drawn by its last paint.
     QImage render();
+    MenuRowScroll& rowScroll() { return m_scroll; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void compose();
-    void drawBand(QPainter& painter, const QImage& from, int row) const;
+    // Copies window slot's band (1-based) of a picture to the same place.
+    void drawBand(QPainter& painter, const QImage& from, int slot) const;
+    int rowAtPoint(QPoint pos) const;
+    void hover(QPoint pos);
 
     MenuDlgSkin m_skin;
     MenuDlgPictures m_pictures;
     MenuDlgGeometry m_geometry;
     int m_hitRows;
     MenuDlgRows m_rows;
+    MenuRowScroll m_scroll;
     int m_hovered = kNoRow;
     bool m_pressed = false;
     QImage m_canvas;

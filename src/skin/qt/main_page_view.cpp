@@ -307,6 +307,13 @@ void MainPageView::setUpMacroPage() {
 }
 
 void MainPageView::runMacroPageCommand(MacroPageCommand command) {
+    if (command == MacroPageCommand::RecoilDialog) {
+        m_host.openRecoilDialog();
+        // The button came up in the dialog, so this window never saw the release.
+        m_controller.state().buttonHeld = false;
+        m_host.requestFullRedraw();
+        return;
+    }
     if (m_macroHooks.run) m_macroHooks.run(command);
 }
 

@@ -59,6 +59,8 @@ public:
     // The session's interface language has changed: the window reloads its title,
     // layouts, lighting-mode names and notification menu.
     virtual void languageChanged() {}
+    // Runs the recoil-control dialog modally (the macro page's recoil entry).
+    virtual void openRecoilDialog() {}
 };
 
 // The page area of the main window: painting and the mouse. The window hands every

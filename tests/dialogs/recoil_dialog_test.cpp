@@ -1,0 +1,396 @@
+#include "dialogs/recoil_dialog_state.h"
+
+#include <gtest/gtest.h>
+
+#include "dialogs/menu_row_scroll.h"
+#include "dialogs/weapon_list.h"
+#include "macro/macro_file.h"
+#include "macro/macro_fixtures.h"
+#include "platform/ini.h"
+#include "platform/message_sink.h"
+#include "support/temp_dir.h"
+
+namespace gm {
+namespace {
+
+using test::readText;
+
+// One shot of a weapon: trigger down, a pull of `strength` (and a sideways move whose
+// value2 is 0), trigger up.
+Macro weapon(std::u16string_view name, std::uint8_t playMode, std::uint16_t repeat,
+             std::uint16_t strength, std::uint16_t interval) {
+    Macro m;
+    setMacroName(m, name);
+    m.playMode = playMode;
+    m.repeatCount = repeat;
+    appendEvent(m, {kKindLeftButton, kActionPress, 0, 0, interval});
+    appendEvent(m, {kKindMove, kActionMoveXNegYNeg, 0, strength, interval});
+    appendEvent(m, {kKindMove, kActionMoveXNegYNeg, 3, 0, 5});
+    appendEvent(m, {kKindLeftButton, kActionRelease, 0, 0, 10});
+    return m;
+}
+
+Macro withoutEvents(std::u16string_view name) {
+    Macro m;
+    setMacroName(m, name);
+    return m;
+}
+
+// 14 buttons side by side, 10 x 10 pixels each, and the three edits below them.
+SkinLayout gunLayout() {
+    SkinLayout layout;
+    for (int i = 0; i < kGunButtonCount; ++i) {
+        SkinButton b;
+        b.left = i * 10;
+        b.width = 10;
+        b.height = 10;
+        b.caption = u"b" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+        layout.buttons.push_back(b);
+    }
+    for (int k = 0; k < kGunEditCount; ++k) layout.editRects.push_back({k * 40, 20, k * 40 + 30, 40});
+    return layout;
+}
+
+// A recoil macro file of the given weapons, read back the way start-up reads it.
+class RecoilDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ini::clearCache(); }
+
+    void install(const std::vector<Macro>& weapons) {
+        for (std::size_t i = 0; i < weapons.size(); ++i) {
+            ASSERT_EQ(writeMacro(file(), weapons[i], static_cast<int>(i),
+                                 static_cast<int>(weapons.size())),
+                      ini::Status::Ok);
+        }
+        EXPECT_EQ(readRecoilMacros(file(), m_table, 0), !weapons.empty());
+        m_state = std::make_unique<RecoilDialogState>(gunLayout(), m_table, file());
+        m_state->open();
+    }
+    std::filesystem::path file() const { return m_dir.path() / "PUBG.dat"; }
+    // The table as a new start would read it from the file.
+    RecoilMacroTable onDisk() const {
+        RecoilMacroTable table;
+        ini::clearCache();
+        EXPECT_TRUE(readRecoilMacros(file(), table, 0));
+        return table;
+    }
+    GunAction pressButton(int button) {
+        m_state->mouseMove(button * 10 + 5, 5);
+        const GunAction action = m_state->press();
+        m_state->release();
+        return action;
+    }
+    void choose(int row) {
+        const WeaponChoice choice = chooseWeapon(m_table, row, m_state->selectedWeaponRef());
+        ASSERT_EQ(choice.result, WeaponChoice::Result::Switched);
+        ASSERT_EQ(m_state->weaponSwitched(choice.previous), 0);
+    }
+
+    test::TempDir m_dir;
+    RecordingMessageSink m_messages;
+    ScopedMessageSink m_sink{m_messages};
+    RecoilMacroTable m_table;
+    std::unique_ptr<RecoilDialogState> m_state;
+};
+
+TEST_F(RecoilDialogTest, OpeningShowsTheFirstWeaponAndItsMode) {
+    install({weapon(u"AKM", 2, 7, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+    EXPECT_EQ(m_state->selectedWeapon(), 0);
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"9");
+    EXPECT_EQ(m_state->editText(kIntervalEdit), u"45");
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"1") << "mode 2 shows 1, not the stored 7";
+    EXPECT_FALSE(m_state->repeatEditEnabled());
+    EXPECT_EQ(m_state->indicatorButton(), kGunHeldModeButton);
+    EXPECT_EQ(m_state->buttonText(kGunNameButton), u"AKM");
+    EXPECT_EQ(m_state->buttonText(7), u"bh");
+
+    choose(2);
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"5");
+    EXPECT_TRUE(m_state->repeatEditEnabled());
+    EXPECT_EQ(m_state->indicatorButton(), kGunRepeatModeButton);
+    EXPECT_EQ(m_state->buttonText(kGunNameButton), u"M416");
+}
+
+TEST_F(RecoilDialogTest, HoverIsTheFirstRectangleHoldingThePointAndButtonsAct) {
+    install({weapon(u"AKM", 0, 3, 9, 45)});
+    EXPECT_FALSE(m_state->mouseMove(-1, -1)) << "no button before and after";
+    EXPECT_TRUE(m_state->mouseMove(10, 0));
+    EXPECT_EQ(m_state->hovered(), 1) << "left and top edges are inside";
+    m_state->mouseMove(9, 9);
+    EXPECT_EQ(m_state->hovered(), 0);
+    m_state->mouseMove(140, 5);
+    EXPECT_EQ(m_state->hovered(), kNoEntry) << "the right edge of button 13 is outside";
+    EXPECT_EQ(m_state->press(), GunAction::None);
+    EXPECT_FALSE(m_state->pressed()) << "a press beside the buttons presses nothing";
+
+    const std::string before = readText(file());
+    const std::pair<int, GunAction> cases[] = {
+        {0, GunAction::Close},          {1, GunAction::Close},
+        {3, GunAction::Close},          {4, GunAction::None},
+        {5, GunAction::OpenWeaponList}, {6, GunAction::OpenWeaponList},
+        {7, GunAction::None},           {10, GunAction::None},
+        {13, GunAction::None},
+    };
+    for (const auto& [button, action] : cases) {
+        m_state->mouseMove(button * 10 + 5, 5);
+        EXPECT_EQ(m_state->press(), action) << button;
+        EXPECT_TRUE(m_state->pressed()) << button;
+        m_state->release();
+        EXPECT_FALSE(m_state->pressed());
+    }
+    EXPECT_EQ(readText(file()), before) << "only apply writes";
+    EXPECT_EQ(pressButton(2), GunAction::Close);
+    EXPECT_NE(readText(file()), before);
+}
+
+TEST_F(RecoilDialogTest, ApplyStoresTheClampedStrengthInEveryPullAndOnlyThere) {
+    struct Case {
+        std::u16string typed;
+        std::u16string shown;  // what the edit keeps
+        std::uint16_t stored;
+    };
+    const Case cases[] = {
+        {u"0", u"0", 1},
+        {u"", u"", 1},
+        {u"99", u"99", 99},
+        {u"150", u"15", 15},  // two characters: the 0 cannot be typed
+        {u"4x", u"4", 4},     // digits only
+    };
+    for (const Case& c : cases) {
+        install({weapon(u"AKM", 0, 3, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+        m_state->setEditText(kStrengthEdit, c.typed);
+        EXPECT_EQ(m_state->editText(kStrengthEdit), c.shown);
+        m_state->setEditText(kIntervalEdit, u"60");
+        m_state->setEditText(kRepeatEdit, u"12");
+        EXPECT_EQ(pressButton(2), GunAction::Close);
+
+        const RecoilMacroTable disk = onDisk();
+        const Macro& m = disk.records[0];
+        for (std::size_t slot = 0; slot < kMaxEvents; ++slot) {
+            const std::uint16_t expected = slot == 1 ? c.stored : 0;
+            ASSERT_EQ(m.value2[slot], expected) << "slot " << slot << ", typed " << toUtf8(c.typed);
+        }
+        EXPECT_EQ(m.optionA, 1);
+        EXPECT_EQ(m.optionB, c.stored);
+        EXPECT_EQ(m.repeatCount, 12);
+        EXPECT_EQ(m.delayAfter[0], 60);
+        EXPECT_EQ(m.delayAfter[1], 60);
+        EXPECT_EQ(m.delayAfter[2], 5) << "only the first two pauses are the interval";
+        EXPECT_EQ(m.value1[2], 3);
+        EXPECT_EQ(disk.records[1], m_table.records[1]) << "the other weapon is untouched";
+        EXPECT_EQ(disk.records[0], m_table.records[0]) << "memory and file agree";
+        EXPECT_EQ(disk.count, 2);
+    }
+}
+
+TEST_F(RecoilDialogTest, ALongerNumberFromTheMacroStaysUntilTheUserShortensIt) {
+    install({weapon(u"AKM", 0, 3, 150, 12345)});
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"150");
+    EXPECT_EQ(m_state->editText(kIntervalEdit), u"12345");
+    m_state->setEditText(kStrengthEdit, u"1505");
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"150") << "nothing can be added";
+    m_state->setEditText(kStrengthEdit, u"15");
+    m_state->setEditText(kStrengthEdit, u"150");
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"15");
+    install({weapon(u"AKM", 0, 3, 150, 45)});
+    pressButton(2);
+    EXPECT_EQ(onDisk().records[0].value2[1], 99) << "150 is applied as 99";
+}
+
+TEST_F(RecoilDialogTest, AWeaponWithoutMovesKeepsTheEdits) {
+    Macro shotOnly = withoutEvents(u"P92");
+    appendEvent(shotOnly, {kKindLeftButton, kActionPress, 0, 0, 20});
+    shotOnly.repeatCount = 4;
+    install({withoutEvents(u"EMPTY"), weapon(u"AKM", 0, 3, 9, 45), shotOnly});
+    for (int k = 0; k < kGunEditCount; ++k) {
+        EXPECT_EQ(m_state->editText(k), u"") << "empty right after opening";
+    }
+    choose(2);
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"9");
+    choose(1);
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"9") << "the previous weapon's numbers";
+    EXPECT_EQ(m_state->editText(kIntervalEdit), u"45");
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"3");
+    choose(3);
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"4") << "events but no moves: the repeat count shows";
+    EXPECT_EQ(m_state->editText(kStrengthEdit), u"9");
+}
+
+TEST_F(RecoilDialogTest, PlaybackButtonsChangeMemoryAndTheNextSwitchWritesThem) {
+    install({weapon(u"AKM", 0, 3, 9, 45), weapon(u"M416", 0x0C, 0, 6, 38)});
+    choose(2);
+    EXPECT_EQ(m_state->indicatorButton(), kGunRepeatModeButton);
+    pressButton(kGunHeldModeButton);
+    EXPECT_EQ(m_table.records[1].playMode, 0x0A) << "(0x0C & 0xF8) | 2";
+    EXPECT_EQ(m_table.records[1].repeatCount, 1);
+    EXPECT_FALSE(m_state->repeatEditEnabled());
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"1");
+    EXPECT_EQ(m_state->indicatorButton(), kGunHeldModeButton);
+    EXPECT_EQ(pressButton(0), GunAction::Close);
+    EXPECT_EQ(onDisk().records[1].playMode, 0x0C) << "closing writes nothing";
+
+    // The next run of the dialog: switching away from the weapon writes it.
+    m_state = std::make_unique<RecoilDialogState>(gunLayout(), m_table, file());
+    m_state->open();
+    choose(2);
+    EXPECT_EQ(onDisk().records[1].playMode, 0x0C);
+    choose(1);
+    const Macro written = onDisk().records[1];
+    EXPECT_EQ(written.playMode, 0x0A);
+    EXPECT_EQ(written.repeatCount, 1);
+    EXPECT_EQ(written.value2[1], 6);
+    EXPECT_EQ(written.optionA, 0) << "switching does not set the options";
+    EXPECT_EQ(written.delayAfter[0], 38) << "nor the interval";
+
+    // Button 8: mode 0 keeping bit 2, and a repeat count of at least 1.
+    choose(2);
+    pressButton(kGunRepeatModeButton);
+    EXPECT_EQ(m_table.records[1].playMode, 0x00) << "0x0A & 0xF4";
+    EXPECT_EQ(m_table.records[1].repeatCount, 1);
+    EXPECT_TRUE(m_state->repeatEditEnabled());
+    m_table.records[1].playMode = 0x0F;
+    m_table.records[1].repeatCount = 8;
+    pressButton(kGunRepeatModeButton);
+    EXPECT_EQ(m_table.records[1].playMode, 0x04);
+    EXPECT_EQ(m_state->editText(kRepeatEdit), u"8");
+}
+
+TEST_F(RecoilDialogTest, ADisabledRepeatEditStoresOne) {
+    install({weapon(u"AKM", 2, 7, 9, 45), weapon(u"M416", 1, 6, 6, 38)});
+    ASSERT_FALSE(m_state->repeatEditEnabled());
+    pressButton(2);
+    EXPECT_EQ(onDisk().records[0].repeatCount, 1);
+
+    m_state->open();
+    choose(2);
+    EXPECT_FALSE(m_state->repeatEditEnabled()) << "mode 1 too";
+    EXPECT_EQ(m_state->indicatorButton(), -1) << "mode 1 has no indicator";
+    pressButton(2);
+    EXPECT_EQ(onDisk().records[1].repeatCount, 1);
+}
+
+TEST_F(RecoilDialogTest, ASwitchFromAnUnknownWeaponShowsTheErrorAndWritesNothing) {
+    install({weapon(u"AKM", 0, 3, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+    const std::string before = readText(file());
+    for (int previous : {2, 19, 20, -1}) {
+        m_messages.clear();
+        EXPECT_EQ(m_state->weaponSwitched(previous), -1) << previous;
+        EXPECT_EQ(m_messages.messages(), std::vector<std::u16string>{u"宏内容出错!"});
+    }
+    EXPECT_EQ(readText(file()), before);
+}
+
+TEST_F(RecoilDialogTest, ApplyWithoutWeaponsWritesNothing) {
+    install({});
+    EXPECT_EQ(m_state->weaponCount(), 0);
+    EXPECT_EQ(pressButton(2), GunAction::Close);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(RecoilDialogTest, TheMissingPictureMessageComesOncePerWeaponWhileItStaysMissing) {
+    install({weapon(u"AKM", 0, 3, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+    const std::filesystem::path skin = m_dir.path() / "skins";
+    EXPECT_EQ(weaponPicturePath(skin, 0), skin / "Gun" / "1.jpg");
+    EXPECT_TRUE(m_state->pictureMessageDue(skin));
+    EXPECT_FALSE(m_state->pictureMessageDue(skin)) << "not on the next repaint";
+    choose(2);
+    EXPECT_TRUE(m_state->pictureMessageDue(skin)) << "another weapon";
+    EXPECT_FALSE(m_state->pictureMessageDue(skin));
+    test::writeText(weaponPicturePath(skin, 1), "jpeg");
+    EXPECT_FALSE(m_state->pictureMessageDue(skin));
+    std::filesystem::remove(weaponPicturePath(skin, 1));
+    EXPECT_TRUE(m_state->pictureMessageDue(skin)) << "gone again after it was back";
+    choose(1);
+    EXPECT_FALSE(m_state->pictureMessageDue(skin)) << "weapon 0 was announced already";
+}
+
+TEST(WeaponList, RowsChoicesAndPlace) {
+    RecoilMacroTable table;
+    table.count = 3;
+    table.names[0] = u"AKM";
+    table.names[2] = u"SCAR-L";
+    EXPECT_EQ(weaponListRowCount(table), 3);
+    EXPECT_EQ(weaponListRowText(table, 1), u"AKM");
+    EXPECT_EQ(weaponListRowText(table, 3), u"SCAR-L");
+    EXPECT_EQ(weaponListRowText(table, 4), u"");
+
+    std::int16_t selected = 0;
+    using R = WeaponChoice::Result;
+    EXPECT_EQ(chooseWeapon(table, 4, selected), (WeaponChoice{R::Nothing, 0}));
+    EXPECT_EQ(chooseWeapon(table, 1, selected), (WeaponChoice{R::Close, 0})) << "the same weapon sends nothing";
+    EXPECT_EQ(chooseWeapon(table, 3, selected), (WeaponChoice{R::Switched, 0}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(chooseWeapon(table, 2, selected), (WeaponChoice{R::Switched, 2}));
+    EXPECT_EQ(selected, 1);
+
+    table.count = 25;  // a file claiming more weapons than the table holds
+    EXPECT_EQ(weaponListRowCount(table), 20);
+    EXPECT_EQ(chooseWeapon(table, 21, selected).result, R::Nothing);
+
+    SkinButton name;
+    name.left = 360;
+    name.top = 60;
+    name.width = 140;
+    name.height = 38;
+    EXPECT_EQ(weaponListPlace(100, 50, name), (WeaponListPlace{460, 148}));
+}
+
+TEST(MenuRowScroll, TwentyRowsInAWindowOfFifteen) {
+    MenuRowScroll scroll;
+    scroll.setView(20, 24, 360);
+    EXPECT_EQ(scroll.maxFirstRow(), 5);
+    EXPECT_EQ(scroll.slotCount(), 15);
+    EXPECT_EQ(scroll.rowAt(0), 1);
+    EXPECT_EQ(scroll.rowAt(359), 15);
+    EXPECT_EQ(scroll.rowAt(360), 0);
+
+    EXPECT_TRUE(scroll.wheel(-120));
+    EXPECT_EQ(scroll.firstRow(), 1);
+    EXPECT_EQ(scroll.rowAt(0), 2);
+    EXPECT_EQ(scroll.rowTop(2), 0);
+    EXPECT_FALSE(scroll.wheel(-60)) << "half a notch waits for the other half";
+    EXPECT_TRUE(scroll.wheel(-60));
+    EXPECT_EQ(scroll.firstRow(), 2);
+    EXPECT_TRUE(scroll.wheel(-120 * 10));
+    EXPECT_EQ(scroll.firstRow(), 5);
+    EXPECT_EQ(scroll.rowAt(359), 20) << "the last weapon is reachable";
+    EXPECT_TRUE(scroll.wheel(120 * 10));
+    EXPECT_EQ(scroll.firstRow(), 0);
+
+    // Dragging: a twitch is still a click; a pull moves the rows with the pointer.
+    scroll.press(200);
+    EXPECT_FALSE(scroll.drag(195));
+    EXPECT_FALSE(scroll.release());
+    scroll.press(200);
+    EXPECT_TRUE(scroll.drag(200 - 3 * 24));
+    EXPECT_EQ(scroll.firstRow(), 3);
+    EXPECT_TRUE(scroll.drag(300));
+    EXPECT_EQ(scroll.firstRow(), 0) << "clamped at the top";
+    EXPECT_TRUE(scroll.release()) << "a drag chooses nothing";
+    EXPECT_FALSE(scroll.drag(0)) << "no drag without the button";
+
+    EXPECT_TRUE(scroll.scrollToShow(20));
+    EXPECT_EQ(scroll.firstRow(), 5);
+    EXPECT_TRUE(scroll.scrollToShow(2));
+    EXPECT_EQ(scroll.firstRow(), 1);
+    EXPECT_FALSE(scroll.scrollToShow(15));
+}
+
+TEST(MenuRowScroll, RowsThatFitNeverScroll) {
+    MenuRowScroll scroll;
+    scroll.setView(12, 24, 288);
+    EXPECT_FALSE(scroll.canScroll());
+    EXPECT_FALSE(scroll.wheel(-120));
+    scroll.press(10);
+    EXPECT_FALSE(scroll.drag(200));
+    EXPECT_FALSE(scroll.release()) << "the release chooses";
+    EXPECT_EQ(scroll.rowAt(287), 12);
+
+    scroll.setView(0, 0, 0);  // a popup without rows or picture
+    EXPECT_EQ(scroll.rowAt(0), 0);
+    EXPECT_EQ(scroll.slotCount(), 0);
+    EXPECT_FALSE(scroll.scrollToShow(1));
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,216 @@
+#include "dialogs/qt/dialog_gun.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "app/qt/tray_menus.h"
+#include "dialogs/qt/menu_dlg.h"
+#include "macro/macro_file.h"
+#include "macro/macro_fixtures.h"
+#include "platform/ini.h"
+#include "platform/qt/font_setup.h"
+#include "qt/window_fixture.h"
+#include "skin/qt/main_page_view.h"
+#include "skin/qt/picture_cache.h"
+#include "skin/qt/skin_surface.h"
+#include "skin/qt/window_regions.h"
+
+namespace gm::test {
+namespace {
+
+void sendMouse(QWidget& widget, QEvent::Type type, QPoint at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget& widget, QPoint at) {
+    sendMouse(widget, QEvent::MouseMove, at);
+    sendMouse(widget, QEvent::MouseButtonPress, at);
+    sendMouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+QPoint centreOf(const SkinButton& b) {
+    return {b.left + b.width / 2, b.top + b.height / 2};
+}
+
+// The generated skin in a fresh folder and the recoil macros read from it.
+class DialogGunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtApp();
+        copySkin(m_dir.path());
+        ini::clearCache();
+        ASSERT_TRUE(readRecoilMacros(recoilFile(), m_table, 0));
+        ASSERT_GE(m_table.count, 3);
+    }
+    std::filesystem::path skin() const { return m_dir.path() / "skins"; }
+    std::filesystem::path recoilFile() const { return recoilMacroFilePath(skin()); }
+    std::unique_ptr<CDialogGun> makeDialog(std::int32_t language = 0) {
+        return std::make_unique<CDialogGun>(MenuDlgSkin{&m_pictures, skin(), interfaceFont()},
+                                            language, m_table, recoilFile());
+    }
+    int messagesOf(std::u16string_view text) const {
+        int n = 0;
+        for (const auto& m : m_messages.messages()) n += m == text ? 1 : 0;
+        return n;
+    }
+
+    TempDir m_dir;
+    RecordingMessageSink m_messages;
+    ScopedMessageSink m_sink{m_messages};
+    PictureCache m_pictures;
+    RecoilMacroTable m_table;
+};
+
+TEST_F(DialogGunTest, TakesTheMaskShapeAndAHoveredButtonTheOverLook) {
+    auto dialog = makeDialog();
+    const QImage& mask = m_pictures.picture(skin() / "gun_mask.jpg");
+    ASSERT_FALSE(mask.isNull());
+    EXPECT_EQ(dialog->size(), mask.size());
+    EXPECT_EQ(dialog->windowRegion(), toQRegion(windowRegionOf(mask)));
+    EXPECT_FALSE(dialog->windowRegion().contains(QPoint(0, 0))) << "the cut corner";
+    EXPECT_FALSE(dialog->windowRegion().contains(QPoint(mask.width() - 1, mask.height() - 1)));
+    EXPECT_TRUE(dialog->windowRegion().contains(QPoint(mask.width() / 2, mask.height() / 2)));
+
+    // The edits sit at their rectangles: strength, repeat count, interval.
+    const SkinLayout& layout = dialog->state().layout();
+    for (int k = 0; k < kGunEditCount; ++k) {
+        EXPECT_EQ(dialog->edit(k)->geometry(), toQRect(layout.editRect(k))) << k;
+    }
+    EXPECT_EQ(dialog->edit(kStrengthEdit)->text(), QString::number(m_table.records[0].value2[1]));
+
+    const QImage& normal = m_pictures.picture(skin() / "gun_normal.jpg");
+    const QImage& over = m_pictures.picture(skin() / "gun_over.jpg");
+    const QRect close = toQRect(layout.button(1));
+    sendMouse(*dialog, QEvent::MouseMove, close.center());
+    EXPECT_EQ(dialog->state().hovered(), 1);
+    const QImage frame = dialog->render();
+    // The top band of the button (above its caption) is the over picture's.
+    int differsFromNormal = 0;
+    for (int y = close.top(); y < close.top() + 6; ++y) {
+        for (int x = close.left(); x <= close.right(); ++x) {
+            ASSERT_EQ(frame.pixel(x, y), over.pixel(x, y)) << x << "," << y;
+            differsFromNormal += normal.pixel(x, y) != over.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differsFromNormal, 0) << "the over look must be visible";
+    // Away from the button the frame is still the at-rest picture.
+    EXPECT_EQ(frame.pixel(close.right() + 40, close.top() + 2),
+              normal.pixel(close.right() + 40, close.top() + 2));
+}
+
+TEST_F(DialogGunTest, AMissingWeaponPictureIsAnnouncedOnceOverManyRepaints) {
+    std::filesystem::remove(skin() / "Gun" / "1.jpg");
+    auto dialog = makeDialog();
+    dialog->show();
+    for (int i = 0; i < 5; ++i) {
+        dialog->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(messagesOf(u"枪械图片丢失，未能对应!"), 1);
+    dialog->hide();
+}
+
+TEST_F(DialogGunTest, WeaponListOpensBelowTheNameAndSwitchesTheWeapon) {
+    auto dialog = makeDialog();
+    dialog->move(100, 80);
+    dialog->show();
+    const SkinLayout& layout = dialog->state().layout();
+    click(*dialog, centreOf(layout.button(kGunListButton)));
+    QPointer<CMenuDlg> list = dialog->weaponList();
+    ASSERT_TRUE(list);
+    const SkinButton& name = layout.button(kGunNameButton);
+    EXPECT_EQ(list->pos(), dialog->mapToGlobal(QPoint(name.left, name.top + name.height)));
+    const int rowHeight = list->menuGeometry().rowHeight();
+    EXPECT_EQ(list->size(), QSize(kWeaponListWidth, std::min(kWeaponListHeight, m_table.count * rowHeight)));
+
+    const std::uint16_t typed = 42;
+    dialog->edit(kStrengthEdit)->setText(QString::number(typed));
+    emit dialog->edit(kStrengthEdit)->textEdited(QString::number(typed));
+    click(*list, QPoint(10, 2 * rowHeight + 3));  // row 3
+    EXPECT_EQ(dialog->state().selectedWeapon(), 2);
+    EXPECT_TRUE(processUntil([&] { return list.isNull(); })) << "the list closes after a choice";
+    EXPECT_EQ(dialog->state().buttonText(kGunNameButton), m_table.names[2]);
+
+    RecoilMacroTable disk;
+    ini::clearCache();
+    ASSERT_TRUE(readRecoilMacros(recoilFile(), disk, 0));
+    EXPECT_EQ(disk.records[0].value2[1], typed) << "the previous weapon kept its typed strength";
+    dialog->hide();
+}
+
+TEST_F(DialogGunTest, EveryWeaponOfALongListCanBeChosen) {
+    m_table.count = 20;
+    for (int i = 0; i < 20; ++i) {
+        m_table.names[static_cast<std::size_t>(i)] = u"W" + fromUtf8(std::to_string(i + 1));
+    }
+    auto dialog = makeDialog();
+    dialog->show();
+    click(*dialog, centreOf(dialog->state().layout().button(kGunNameButton)));
+    QPointer<CMenuDlg> list = dialog->weaponList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->height(), kWeaponListHeight);
+    const QPoint bottom(10, list->height() - 2);
+    QWheelEvent wheel(QPointF(bottom), list->mapToGlobal(QPointF(bottom)), QPoint(),
+                      QPoint(0, -120 * 10), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->rowScroll().firstRow(), list->rowScroll().maxFirstRow());
+    EXPECT_GT(list->rowScroll().firstRow(), 0);
+    EXPECT_EQ(list->render().isNull(), false);
+    click(*list, bottom);
+    EXPECT_EQ(dialog->state().selectedWeapon(), 19) << "the last weapon, beyond row 13";
+    dialog->hide();
+}
+
+TEST_F(DialogGunTest, AMissingLayoutFileEndsTheDialogAtOnce) {
+    std::filesystem::remove(skin() / "INI_EN" / "skin_gun_en.ini");
+    auto dialog = makeDialog(1);
+    EXPECT_TRUE(dialog->layoutMissing());
+    EXPECT_EQ(messagesOf(u"找不到配置文件"), 1);
+    EXPECT_EQ(dialog->exec(), 0);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+using RecoilWindowTest = WindowFixture;
+
+TEST_F(RecoilWindowTest, TheMacroPageEntryOpensTheDialogAndExitOrRemovalEndsItFirst) {
+    for (int ending = 0; ending < 2; ++ending) {
+        CKVR_GMouseDlg& window = makeWindow();
+        ASSERT_TRUE(window.OnInitDialog());
+        window.show();
+        auto& pages = dynamic_cast<MainPageView&>(window.pageView());
+        pages.showPage(2);
+        const std::string before = readText(m_dir.path() / "skins" / "config" / "PUBG.dat");
+        const int notices = m_mouse.closingNoticeCount();
+        QPointer<CDialogGun> seen;
+        QTimer::singleShot(0, &window, [&] {
+            seen = window.findChild<CDialogGun*>();
+            ASSERT_TRUE(seen);
+            EXPECT_TRUE(seen->isVisible());
+            if (ending == 0) {
+                window.OnCommand(ID_EXIT_DRIVER_EN);
+            } else {
+                window.OnDeviceChange({DeviceNoticeKind::Removal, m_session->link().devicePath()});
+            }
+        });
+        const QPoint entry = centreOf(window.layouts().macro.button(13));
+        sendMouse(window, QEvent::MouseMove, entry);
+        sendMouse(window, QEvent::MouseButtonPress, entry);  // returns when the dialog ended
+        EXPECT_TRUE(window.isEnded()) << ending;
+        EXPECT_TRUE(seen.isNull()) << "the dialog is gone";
+        EXPECT_EQ(m_mouse.closingNoticeCount() - notices, ending == 0 ? 1 : 0);
+        EXPECT_EQ(readText(m_dir.path() / "skins" / "config" / "PUBG.dat"), before)
+            << "ending the dialog writes nothing";
+        dropWindow();
+    }
+}
+
+}  // namespace
+}  // namespace gm::test
