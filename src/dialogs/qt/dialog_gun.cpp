@@ -168,6 +168,7 @@ void CDialogGun::paintEvent(QPaintEvent* event) {
         painter.setClipRegion(m_region);
         m_surface.present(painter, event->region());
     }
+    ++m_paintedFrames;
     if (m_state.pictureMessageDue(m_skin.skinFolder)) {
         // Not from inside the paint: the message box runs its own loop.
         QMetaObject::invokeMethod(this, [this] { announceMissingPicture(); }, Qt::QueuedConnection);

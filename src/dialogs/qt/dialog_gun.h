@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QRegion>
 
-#include "dialogs/qt/menu_dlg_base.h"
+#include "dialogs/qt/menu_dlg.h"
 #include "dialogs/recoil_dialog_state.h"
 #include "skin/qt/skin_surface.h"
 
@@ -17,7 +17,6 @@ class QLineEdit;
 
 namespace gm {
 
-class CMenuDlg;
 
 // The recoil-control dialog: a modal skinned window (shape from "gun_mask.jpg") with the
 // selected weapon's picture and name, three digits-only edits (strength, repeat count,
@@ -44,6 +43,7 @@ public:
     CMenuDlg* weaponList() const { return m_weaponList; }
     // The dialog as its next paint draws it.
     QImage render();
+    std::uint64_t paintedFrames() const { return m_paintedFrames; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +70,7 @@ private:
     std::array<QLineEdit*, kGunEditCount> m_edits{};
     QPointer<CMenuDlg> m_weaponList;
     SkinSurface m_surface;
+    std::uint64_t m_paintedFrames = 0;
 };
 
 }  // namespace gm
