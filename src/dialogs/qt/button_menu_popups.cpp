@@ -173,7 +173,7 @@ void ButtonMenuPopups::subMenuPainted(int hoveredRow) {
     };
     m_macroList = new MacSelMenuDlg(skin(), groupRow, macroListRowCount(groupRow, m_names),
                                     std::move(rows), m_host.window());
-    const int dy = (groupRow - 1) * m_subMenu->menuGeometry().rowHeight();
+    const int dy = m_subMenu->rowScroll().rowTop(groupRow);  // where the row is shown
     m_macroList->openAt(rightEdgeOf(m_subMenu, dy), kNextLevelSize);
 }
 
