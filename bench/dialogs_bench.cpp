@@ -17,19 +17,12 @@
 #include "platform/message_sink.h"
 #include "platform/qt/font_setup.h"
 #include "skin/qt/picture_cache.h"
-#include "support/temp_dir.h"
+#include "qt_bench_support.h"
 
 namespace {
 
 std::filesystem::path skinFolder() {
-    static gm::test::TempDir dir;
-    static const bool copied = [] {
-        std::filesystem::copy(std::filesystem::path(GMOUSE_BIN_DIR) / "skins", dir.path() / "skins",
-                              std::filesystem::copy_options::recursive);
-        return true;
-    }();
-    (void)copied;
-    return dir.path() / "skins";
+    return gm::bench::appFolderWithSkin() / "skins";
 }
 
 bool openToFirstFrame(gm::PictureCache& pictures, gm::RecoilMacroTable& table) {
@@ -84,12 +77,5 @@ BENCHMARK(BM_RecoilDialogToFirstFrameWarm)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    gm::setUpInterfaceFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gm::bench::runQtBenchmarks(argc, argv);
 }

@@ -24,19 +24,12 @@
 #include "skin/picture_names.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/window_regions.h"
-#include "support/temp_dir.h"
+#include "qt_bench_support.h"
 
 namespace {
 
 std::filesystem::path appFolder() {
-    static gm::test::TempDir dir;
-    static const bool copied = [] {
-        std::filesystem::copy(std::filesystem::path(GMOUSE_BIN_DIR) / "skins", dir.path() / "skins",
-                              std::filesystem::copy_options::recursive);
-        return true;
-    }();
-    (void)copied;
-    return dir.path();
+    return gm::bench::appFolderWithSkin();
 }
 
 // One run of the program on a fresh emulated mouse.
@@ -153,12 +146,5 @@ BENCHMARK(BM_RepaintUnchangedPictures)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    gm::setUpInterfaceFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gm::bench::runQtBenchmarks(argc, argv);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,11 +9,11 @@
 #include <QWindow>
 
 #include "dialogs/qt/menu_dlg.h"
+#include "dialogs/qt/popup_shape.h"
 #include "dialogs/weapon_list.h"
 #include "platform/message_sink.h"
 #include "skin/layout_reader.h"
 #include "skin/qt/picture_cache.h"
-#include "skin/qt/window_regions.h"
 
 namespace gm {
 
@@ -45,26 +44,12 @@ CDialogGun::CDialogGun(const MenuDlgSkin& skin, std::int32_t uiLanguage, RecoilM
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("CDialogGun"));
-    const QImage& mask = picture(kGunMaskPicture);
-    if (!mask.isNull()) {
-        m_size = mask.size();
-        m_region = toQRegion(windowRegionOf(mask));
-    } else {
-        const QImage& background = picture(kGunNormalPicture);
-        m_size = background.isNull() ? kFallbackSize : background.size();
-        m_region = QRegion(QRect(QPoint(0, 0), m_size));
-    }
-    setFixedSize(m_size);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        setMask(m_region);
-    }
-    if (owner != nullptr) {
-        const QRect around = owner->frameGeometry();
-        move(around.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
-    }
+    const PopupShape shape =
+        popupShapeOf(picture(kGunMaskPicture), picture(kGunNormalPicture), kFallbackSize);
+    m_size = shape.size;
+    m_region = shape.region;
+    applyPopupShape(*this, shape);
+    centreOver(*this, owner);
     createEdits();
     m_state.open();
     syncEdits();

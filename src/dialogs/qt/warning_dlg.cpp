@@ -1,14 +1,13 @@
 #include "dialogs/qt/warning_dlg.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "dialogs/qt/popup_shape.h"
 #include "skin/picture_names.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/skin_surface.h"
-#include "skin/qt/window_regions.h"
 
 namespace gm {
 
@@ -29,26 +28,13 @@ WarningDlg::WarningDlg(const SkinLayout& layout, PictureCache& pictures,
     setModal(true);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QImage& mask = m_pictures.picture(m_skinFolder / kWarningMaskPicture);
-    if (!mask.isNull()) {
-        m_size = mask.size();
-        m_region = toQRegion(windowRegionOf(mask));
-    } else {
-        const QImage& background = m_pictures.picture(m_skinFolder / kWarningNormalPicture);
-        m_size = background.isNull() ? kFallbackSize : background.size();
-        m_region = QRegion(QRect(QPoint(0, 0), m_size));
-    }
-    setFixedSize(m_size);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        setMask(m_region);
-    }
-    if (parent != nullptr) {
-        const QRect owner = parent->frameGeometry();
-        move(owner.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
-    }
+    const PopupShape shape = popupShapeOf(m_pictures.picture(m_skinFolder / kWarningMaskPicture),
+                                          m_pictures.picture(m_skinFolder / kWarningNormalPicture),
+                                          kFallbackSize);
+    m_size = shape.size;
+    m_region = shape.region;
+    applyPopupShape(*this, shape);
+    centreOver(*this, parent);
 }
 
 void WarningDlg::reject() {
