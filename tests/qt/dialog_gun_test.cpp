@@ -157,6 +157,19 @@ TEST_F(DialogGunTest, EveryWeaponOfALongListCanBeChosen) {
     QPointer<CMenuDlg> list = dialog->weaponList();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->height(), kWeaponListHeight);
+    // Dragging pulls the rows with the pointer, and the press that dragged chooses nothing.
+    const int rowHeight = list->menuGeometry().rowHeight();
+    const QPoint from(10, 300);
+    const QPoint to(10, 300 - 3 * rowHeight);
+    sendMouse(*list, QEvent::MouseMove, from);
+    sendMouse(*list, QEvent::MouseButtonPress, from);
+    QMouseEvent pull(QEvent::MouseMove, QPointF(to), list->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list, &pull);
+    EXPECT_EQ(list->rowScroll().firstRow(), 3);
+    sendMouse(*list, QEvent::MouseButtonRelease, to);
+    ASSERT_TRUE(list) << "a drag keeps the list open";
+    EXPECT_EQ(dialog->state().selectedWeapon(), 0);
     const QPoint bottom(10, list->height() - 2);
     QWheelEvent wheel(QPointF(bottom), list->mapToGlobal(QPointF(bottom)), QPoint(),
                       QPoint(0, -120 * 10), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
