@@ -644,6 +644,12 @@ void MacroEditor::Modify() {
     }
 }
 
+void MacroEditor::beginRowEdit(EditorList list, int row) {
+    if (m_editStarter) {
+        m_editStarter(list, row);
+    }
+}
+
 void MacroEditor::ApplyRowEdit(EditorList list, int row, const std::u16string& text) {
     ChangeBatch batch(*this);
     if (list == EditorList::MacroList) {
