@@ -213,6 +213,8 @@ private:
     void showSelectedEventLed();
     void writeMacroOf(int macro);
     bool refuseProtected();
+    // The LED step popups' choice: one byte of the shown block's first step.
+    void setFirstStepByte(std::size_t byte, std::optional<std::uint8_t> value);
 
     MacroEditorModel m_model;
     std::function<void(unsigned)> m_listener;
