@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/qt/button_menu_popups.h"
+#include "platform/qt/screen_area.h"
 #include "skin/page_paint_plan.h"
 #include "skin/page_test_host.h"
 #include "support/run_process.h"
@@ -115,6 +116,8 @@ TEST_F(MainPageViewTest, SelectedTabAndPointerSpeedBar) {
 }
 
 TEST_F(MainPageViewTest, ButtonMenuChainAssignsAndCloses) {
+    // A screen large enough for the whole chain at the window's own positions.
+    const ScopedScreenArea screen(QRect(0, 0, 1280, 800));
     Session& session = host.session();
     session.currentProfile() = 1;  // no warning outside profile 0
     press(centre(mainEntry(21)));
