@@ -123,6 +123,26 @@ TEST_F(WindowInteractionTest, PopupsOpenFromTheWindowsRealPositionOnTheScreen) {
     CMenuDlg* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->pos(), real + QPoint(slot.left + 1, slot.top + slot.height));
+
+    // The warning before the only primary click of profile 0 changes: centred on the
+    // window where it really is.
+    m_session->currentProfile() = 0;
+    const QPoint first = centre(mainEntry(20));
+    ASSERT_EQ(m_session->config().assignment(0, 0).code, 1);
+    QRect warning;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            warning = box->geometry();
+            box->close();
+        }
+    });
+    send(QEvent::MouseMove, first, Qt::NoButton, real);
+    send(QEvent::MouseButtonPress, first, Qt::LeftButton, real);
+    send(QEvent::MouseButtonRelease, first, Qt::NoButton, real);
+    ASSERT_TRUE(warning.isValid());
+    const QPoint windowCentre = QRect(real, m_window->size()).center();
+    EXPECT_NEAR(warning.center().x(), windowCentre.x(), 2);
+    EXPECT_NEAR(warning.center().y(), windowCentre.y(), 2);
 }
 
 TEST_F(WindowInteractionTest, ATapOnEmptySpaceNeverMovesTheWindow) {

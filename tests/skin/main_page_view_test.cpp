@@ -14,6 +14,7 @@ namespace gm {
 namespace {
 
 using test::PageTestHost;
+using test::sendMouse;
 
 QRgb rgbAt(const QImage& image, QPoint p) {
     return image.pixel(p) & 0x00FFFFFF;
@@ -21,12 +22,6 @@ QRgb rgbAt(const QImage& image, QPoint p) {
 
 QPoint centre(const SkinButton& b) {
     return {b.left + b.width / 2, b.top + b.height / 2};
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 void clickRow(MenuDlgBase* popup, int row) {

@@ -16,17 +16,22 @@
 namespace gm {
 namespace {
 
+using test::at;
 using test::PageWorld;
+using test::Point;
 using test::RecordingActions;
 
-struct Point {
-    int x;
-    int y;
-};
-
-Point at(const SkinLayout& layout, int entry) {
-    const SkinButton& b = layout.button(entry);
-    return {b.left + b.width / 2, b.top + b.height / 2};
+// The value a slider of a page edits.
+int sliderValue(const ConfigRecord& r, std::uint8_t page, int entry) {
+    if (page == kPageAdvanced) {
+        switch (entry) {
+        case 1: return r.pointerSpeed;
+        case 18: return r.wheelSpeed;
+        case 31: return r.fireTime;
+        default: return r.dpiStep[static_cast<std::size_t>(r.dpiLevel)];
+        }
+    }
+    return entry == 40 ? r.ledBrightness : r.ledCycleTime;
 }
 
 class PageInteractionTest : public ::testing::Test {
@@ -118,13 +123,7 @@ TEST_F(PageInteractionTest, SlidersFollowADragAndHoldAtTheirEnds) {
         int afterPress;
         int afterDrag;
     };
-    auto value = [this](std::uint8_t page, int entry) -> int {
-        const ConfigRecord& r = world.record;
-        if (page == kPageAdvanced) {
-            return entry == 1 ? r.pointerSpeed : entry == 18 ? r.wheelSpeed : r.fireTime;
-        }
-        return entry == 40 ? r.ledBrightness : r.ledCycleTime;
-    };
+    auto value = [this](std::uint8_t page, int entry) { return sliderValue(world.record, page, entry); };
     const Case cases[] = {
         {kPageAdvanced, 1, 130, 250, 2, 6},      // 300 wide from x = 100
         {kPageAdvanced, 1, 130, 900, 2, 10},     // past the right end: the highest value
@@ -164,18 +163,7 @@ TEST_F(PageInteractionTest, TheWheelOverASliderMovesItOneStepANotch) {
         int expected;
         bool handled;
     };
-    auto value = [this](std::uint8_t page, int entry) -> int {
-        const ConfigRecord& r = world.record;
-        if (page == kPageAdvanced) {
-            switch (entry) {
-            case 1: return r.pointerSpeed;
-            case 18: return r.wheelSpeed;
-            case 31: return r.fireTime;
-            default: return r.dpiStep[0];
-            }
-        }
-        return entry == 40 ? r.ledBrightness : r.ledCycleTime;
-    };
+    auto value = [this](std::uint8_t page, int entry) { return sliderValue(world.record, page, entry); };
     const Case cases[] = {
         {kPageAdvanced, 1, 1, 6, true},
         {kPageAdvanced, 1, 10, 10, true},       // held at the top

@@ -18,15 +18,10 @@ namespace gm {
 namespace {
 
 using test::PageTestHost;
+using test::sendMouse;
 
 QPoint centre(const SkinButton& b) {
     return {b.left + b.width / 2, b.top + b.height / 2};
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 void settle() {

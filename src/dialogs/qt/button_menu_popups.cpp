@@ -4,6 +4,7 @@
 #include "dialogs/led_mode_menu.h"
 #include "dialogs/sub_menu_switch.h"
 #include "dialogs/qt/warning_dlg.h"
+#include "platform/qt/screen_area.h"
 #include "skin/main_layouts.h"
 #include "skin/page_controller.h"
 #include "skin/qt/main_page_view.h"
@@ -80,6 +81,13 @@ ButtonMenuTarget ButtonMenuPopups::target() {
 bool ButtonMenuPopups::confirmPrimaryClickChange() {
     WarningDlg warning(m_host.layouts().warning, m_host.pictures(), m_host.skinFolder(),
                        m_host.interfaceFont(), m_host.window());
+    if (const std::optional<QPoint> origin = m_host.screenOrigin(); origin && m_host.window() != nullptr) {
+        // Centred on the window where it really is, inside the screen.
+        const QRect window(*origin, m_host.window()->size());
+        const ScreenRect within = toScreenRect(availableScreenArea(window.center()));
+        const ScreenRect centred = centreIn(warning.width(), warning.height(), toScreenRect(window));
+        warning.move(toQRect(fitInto(centred, within)).topLeft());
+    }
     return warning.exec() != 2;
 }
 
