@@ -5,8 +5,8 @@
 
 namespace gm {
 
-std::u16string slotCaption(ButtonAssignment assignment, std::int32_t uiLanguage,
-                           const CaptionNames& names) {
+std::u16string slotFullName(ButtonAssignment assignment, std::int32_t uiLanguage,
+                            const CaptionNames& names) {
     const std::int32_t code = assignment.code;
     std::u16string caption;
     if (code >= 0 && code < kCaptionFunctionNameCount) {
@@ -29,6 +29,12 @@ std::u16string slotCaption(ButtonAssignment assignment, std::int32_t uiLanguage,
             }
         }
     }
+    return caption;
+}
+
+std::u16string slotCaption(ButtonAssignment assignment, std::int32_t uiLanguage,
+                           const CaptionNames& names) {
+    std::u16string caption = slotFullName(assignment, uiLanguage, names);
     if (caption.size() > kCaptionMaxUnits) {
         caption.resize(kCaptionMaxUnits);
     }

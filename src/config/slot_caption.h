@@ -32,5 +32,8 @@ struct CaptionNames {
 // its first 15 units.
 std::u16string slotCaption(ButtonAssignment assignment, std::int32_t uiLanguage,
                            const CaptionNames& names);
+// The same text before the cut: what a tooltip shows of a cut caption.
+std::u16string slotFullName(ButtonAssignment assignment, std::int32_t uiLanguage,
+                            const CaptionNames& names);
 
 }  // namespace gm

@@ -34,6 +34,15 @@ MenuItemSize KvrMenuTable::measure(std::u16string_view text, std::int32_t id) {
     return MenuItemSize{8 * static_cast<int>(text.size()), id == kSeparatorItemId ? 1 : 20};
 }
 
+int KvrMenuTable::itemWidth(std::u16string_view text, std::int32_t id, int textAdvance) {
+    const int measured = measure(text, id).width;
+    if (id == kSeparatorItemId) {
+        return measured;
+    }
+    const int needed = kMenuTextIndent + (textAdvance > 0 ? textAdvance : 0) + kMenuTextRightMargin;
+    return measured > needed ? measured : needed;
+}
+
 MenuRgb KvrMenuTable::gradientLine(int line, int height) {
     if (height <= 0) {
         return kMenuGradientTop;

@@ -54,6 +54,8 @@ inline constexpr MenuRgb kMenuSeparatorTopLeft{255, 0, 0};
 inline constexpr MenuRgb kMenuSeparatorBottomRight{0, 0, 255};
 inline constexpr int kMenuSeparatorIndent = 25;
 inline constexpr int kMenuTextIndent = 10;
+// Room kept after an item's text, so that its last letter is never cut.
+inline constexpr int kMenuTextRightMargin = 10;
 
 // The items of the menus one CKvrMenu has taken over, in the order they were met.
 class KvrMenuTable {
@@ -71,6 +73,10 @@ public:
 
     // Width 8 x the characters of the text; height 20, or 1 for a separator (id 0).
     static MenuItemSize measure(std::u16string_view text, std::int32_t id);
+    // The laid-out width: the measured width is a minimum, as the platform's menus take
+    // it; an item is at least as wide as its indented text (textAdvance pixels in the
+    // menu's font) and a margin.
+    static int itemWidth(std::u16string_view text, std::int32_t id, int textAdvance);
     // The colour of line `line` (0 at the top) of a selected item's gradient, for an
     // area `height` lines high: each channel grows from its top value by
     // (bottom - top) / height per line.

@@ -1,5 +1,7 @@
 #include "skin/page_controller.h"
 
+#include <algorithm>
+
 #include "config/config_file.h"
 #include "config/profiles.h"
 #include "platform/message_sink.h"
@@ -30,6 +32,9 @@ constexpr std::int32_t kExport = 15;
 constexpr std::int32_t kReset = 16;
 
 constexpr std::int32_t kRecordEntry = 4;
+
+// One notch of the mouse wheel over the fire-time slider, in milliseconds.
+constexpr long long kFireTimeWheelStep = 10;
 
 bool inRange(std::int32_t value, std::int32_t first, std::int32_t last) {
     return value >= first && value <= last;
@@ -79,7 +84,25 @@ void PageController::mouseMove(std::int32_t x, std::int32_t y) {
         }
         m_actions.requestRedraw(RedrawArea::WholeWindow, false);
     }
+    if (m_state.sliderDragging != kNoEntry) {
+        if (setSliderFrom(m_state.sliderDragging, x, true)) {
+            m_actions.requestRedraw(RedrawArea::WholeWindow, false);
+        } else {
+            m_state.sliderDragging = kNoEntry;
+        }
+    }
+    updateHover(x, y);
+}
 
+void PageController::followPointer(std::optional<std::pair<std::int32_t, std::int32_t>> position) {
+    if (m_state.dpiDragging || m_state.sliderDragging != kNoEntry) {
+        return;  // a drag follows the moves of its own button
+    }
+    constexpr std::int32_t kOutside = -100000;
+    updateHover(position ? position->first : kOutside, position ? position->second : kOutside);
+}
+
+void PageController::updateHover(std::int32_t x, std::int32_t y) {
     hitTest(x, y);
 
     bool changed = false;
@@ -117,6 +140,7 @@ void PageController::press(std::int32_t x, std::int32_t y) {
     if (m_state.currentPage == kPageMacro) {
         m_actions.closeMacroListEditors();
     }
+    updateHover(x, y);
     if (refusedWhileRecording()) {
         return;
     }
@@ -187,13 +211,8 @@ void PageController::pressAdvanced(std::int32_t x, std::int32_t y) {
     const MainLayouts* layouts = m_model.layouts;
     const std::int32_t entry = m_state.hoverAdvanced;
     if (record != nullptr && layouts != nullptr) {
-        const SkinButton& button = layouts->advanced.button(entry);
-        if (entry == 1) {
-            if (const auto v = speedFromSlider(x, button.left, button.width)) record->pointerSpeed = *v;
-        } else if (entry == 18) {
-            if (const auto v = speedFromSlider(x, button.left, button.width)) record->wheelSpeed = *v;
-        } else if (entry == 31) {
-            if (const auto v = fireTimeFromSlider(x, button.left, button.width)) record->fireTime = *v;
+        if (setSliderFrom(entry, x, false)) {
+            m_state.sliderDragging = entry;
         } else if (inRange(entry, 34, 37)) {
             record->setPollingRate(static_cast<std::uint8_t>(entry - 34));
         } else if (inRange(entry, 38, 40)) {
@@ -242,8 +261,11 @@ void PageController::pressLighting(std::int32_t x, std::int32_t y) {
     const MainLayouts* layouts = m_model.layouts;
     const std::int32_t entry = m_state.hoverLighting;
     if (record != nullptr && layouts != nullptr) {
-        const SkinButton& button = layouts->lighting.button(entry);
-        if (inRange(entry, 7, 13)) {
+        if (entry == 40 || entry == 41) {
+            if (setSliderFrom(entry, x, false)) {
+                m_state.sliderDragging = entry;
+            }
+        } else if (inRange(entry, 7, 13)) {
             toggleCycleColor(*record, entry - 7);
         } else if (entry == 14) {
             record->ledUserColorEnable = record->ledUserColorEnable ? 0 : 1;
@@ -251,14 +273,6 @@ void PageController::pressLighting(std::int32_t x, std::int32_t y) {
             closePopup();
             m_actions.openLightingModeMenu(lightingModeMenuPlacement());
             m_state.openPopup = PagePopup::LightingMode;
-        } else if (entry == 40) {
-            if (brightnessAdjustable(record->ledType)) {
-                if (const auto v = brightnessFromSlider(x, button.left, button.width)) record->ledBrightness = *v;
-            }
-        } else if (entry == 41) {
-            if (speedAdjustable(record->ledType)) {
-                if (const auto v = cycleTimeFromSlider(x, button.left, button.width)) record->ledCycleTime = *v;
-            }
         } else if (entry == 45) {
             record->ledFeatureSymmetry = record->ledFeatureSymmetry ? 0 : 1;
         } else if (inRange(entry, 47, 49)) {
@@ -340,8 +354,8 @@ void PageController::beginPaint() {
 }
 
 void PageController::release(std::int32_t x, std::int32_t y) {
-    (void)x;
-    (void)y;
+    m_state.sliderDragging = kNoEntry;
+    updateHover(x, y);
     if (refusedWhileRecording()) {
         return;
     }
@@ -349,6 +363,119 @@ void PageController::release(std::int32_t x, std::int32_t y) {
     releaseBar();
     redrawPage(false);
     m_state.dpiDragging = false;
+}
+
+bool PageController::setSliderFrom(std::int32_t entry, std::int32_t x, bool clamp) {
+    ConfigRecord* record = m_model.record;
+    const MainLayouts* layouts = m_model.layouts;
+    if (record == nullptr || layouts == nullptr || entry == kNoEntry) {
+        return false;
+    }
+    const bool advanced = m_state.currentPage == kPageAdvanced;
+    const bool lighting = m_state.currentPage == kPageLighting;
+    if (!(advanced && (entry == 1 || entry == 18 || entry == 31)) && !(lighting && (entry == 40 || entry == 41))) {
+        return false;
+    }
+    const SkinButton& button = advanced ? layouts->advanced.button(entry) : layouts->lighting.button(entry);
+    if (button.width <= 0) {
+        return false;
+    }
+    if (clamp) {
+        // A drag past either end holds the slider at that end.
+        x = std::clamp(x, button.left, button.left + button.width - 1);
+    }
+    switch (entry) {
+    case 1:
+        if (advanced) {
+            if (const auto v = speedFromSlider(x, button.left, button.width)) record->pointerSpeed = *v;
+        }
+        break;
+    case 18:
+        if (const auto v = speedFromSlider(x, button.left, button.width)) record->wheelSpeed = *v;
+        break;
+    case 31:
+        if (const auto v = fireTimeFromSlider(x, button.left, button.width)) record->fireTime = *v;
+        break;
+    case 40:
+        if (brightnessAdjustable(record->ledType)) {
+            if (const auto v = brightnessFromSlider(x, button.left, button.width)) record->ledBrightness = *v;
+        }
+        break;
+    case 41:
+        if (speedAdjustable(record->ledType)) {
+            if (const auto v = cycleTimeFromSlider(x, button.left, button.width)) record->ledCycleTime = *v;
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool PageController::stepSlider(std::int32_t entry, int notches) {
+    ConfigRecord* record = m_model.record;
+    if (record == nullptr || notches == 0) {
+        return false;
+    }
+    const auto stepped = [notches](long long value, long long step, long long low, long long high) {
+        return std::clamp(value + notches * step, low, high);
+    };
+    if (m_state.currentPage == kPageAdvanced) {
+        switch (entry) {
+        case 1:
+            record->pointerSpeed = static_cast<std::uint8_t>(stepped(record->pointerSpeed, 1, 1, 10));
+            return true;
+        case 18:
+            record->wheelSpeed = static_cast<std::uint8_t>(stepped(record->wheelSpeed, 1, 1, 10));
+            return true;
+        case 31:
+            record->fireTime = static_cast<std::int32_t>(stepped(record->fireTime, kFireTimeWheelStep, 0, 300));
+            return true;
+        case kDpiSliderEntry: {
+            const int level = dpiLevelIndex(*record);
+            if (level < 0) {
+                return false;
+            }
+            auto& step = record->dpiStep[static_cast<std::size_t>(level)];
+            step = static_cast<std::uint8_t>(stepped(step, 1, 0, kDpiStepCount - 1));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (m_state.currentPage == kPageLighting) {
+        if (entry == 40) {
+            if (!brightnessAdjustable(record->ledType)) {
+                return true;  // the slider is greyed out: the wheel moves nothing
+            }
+            // 0 is the brightest: the wheel away from the user lengthens the bar.
+            record->ledBrightness = static_cast<std::int32_t>(stepped(record->ledBrightness, -1, 0, 6));
+            return true;
+        }
+        if (entry == 41) {
+            if (speedAdjustable(record->ledType)) {
+                record->ledCycleTime = static_cast<std::uint8_t>(stepped(record->ledCycleTime, 1, 0, 5));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PageController::wheel(std::int32_t x, std::int32_t y, int notches) {
+    updateHover(x, y);
+    std::int32_t entry = kNoEntry;
+    if (m_state.currentPage == kPageAdvanced) {
+        entry = m_state.hoverAdvanced;
+    } else if (m_state.currentPage == kPageLighting) {
+        entry = m_state.hoverLighting;
+    }
+    if (!stepSlider(entry, notches)) {
+        return false;
+    }
+    m_actions.requestRedraw(RedrawArea::WholeWindow, true);
+    return true;
 }
 
 void PageController::releaseBar() {

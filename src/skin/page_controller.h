@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "skin/page_actions.h"
 #include "skin/page_model.h"
@@ -23,8 +25,17 @@ public:
     void setModel(PageModel model) { m_model = std::move(model); }
 
     void mouseMove(std::int32_t x, std::int32_t y);
+    // A press and a release act on the entry under their own point, also when no move
+    // came before them (after a popup closed, or the window came back).
     void press(std::int32_t x, std::int32_t y);
     void release(std::int32_t x, std::int32_t y);
+    // The mouse wheel at (x, y), in notches (positive: away from the user). Over a slider
+    // it moves the slider's value by one step per notch; returns whether it did.
+    bool wheel(std::int32_t x, std::int32_t y, int notches);
+    // The pointer's real position, without a move event: when a popup has closed or the
+    // window is shown, restored or raised. Nothing when the pointer is not over the
+    // window. Hover follows it; nothing is pressed or dragged.
+    void followPointer(std::optional<std::pair<std::int32_t, std::int32_t>> position);
 
     // Shows page `page` as the bar's tabs do (and as --page does at start-up).
     void showPage(std::uint8_t page);
@@ -53,6 +64,12 @@ public:
 private:
     bool refusedWhileRecording() const;
     void hitTest(std::int32_t x, std::int32_t y);
+    // Hit-testing and the redraw when an entry's hover changed.
+    void updateHover(std::int32_t x, std::int32_t y);
+    // The value of slider `entry` of the page shown from x (clamped into the slider while
+    // dragging); returns whether the entry is such a slider.
+    bool setSliderFrom(std::int32_t entry, std::int32_t x, bool clamp);
+    bool stepSlider(std::int32_t entry, int notches);
     void dispatchPress(std::int32_t x, std::int32_t y);
     void pressMain(std::int32_t x, std::int32_t y);
     void pressAdvanced(std::int32_t x, std::int32_t y);

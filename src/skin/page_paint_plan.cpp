@@ -18,6 +18,7 @@ constexpr std::int32_t kMacroCaptionLast = 19;
 constexpr std::int32_t kLightingCaptionLast = 102;
 constexpr std::int32_t kFirstSlotEntry = 20;
 constexpr std::int32_t kFirstSlotArea = 35;
+constexpr std::int32_t kWheelModeEntry = 31;
 
 // Controls the lighting modes do not use, greyed out from "led_null.jpg".
 constexpr std::array<std::int32_t, 5> kGreyMode0 = {72, 75, 74, 50, 71};
@@ -107,6 +108,10 @@ private:
             }
         } else if (isSlot(hover, kFirstSlotArea)) {
             copy(PagePicture::Down, main, kFirstSlotEntry + (hover - kFirstSlotArea));
+        }
+        // The wheel mode in use looks pressed.
+        if (m_record.wheelStatus == 0 || m_record.wheelStatus == 1) {
+            copy(PagePicture::Down, main, kWheelModeEntry + m_record.wheelStatus);
         }
     }
 
@@ -258,6 +263,10 @@ private:
                 text(formatInt(m_record.wheelSpeed), button, kCaptionWhite);
             } else if (e == 32) {
                 text(formatInt(m_record.fireTime) + u"ms", button, kCaptionWhite);
+            } else if (e >= 47 && e <= 52 && !m_record.dpiEnabled[static_cast<std::size_t>(e - 47)]) {
+                // A level that is off does not read "On".
+                text(std::u16string(isEnglish(m_model.language()) ? kDpiLevelOffEn : kDpiLevelOffCn), button,
+                     kCaptionWhite);
             } else if (e >= 70 && e <= 75) {
                 const int l = e - 70;
                 text(formatInt(dpiStepCpi(m_record.dpiStep[static_cast<std::size_t>(l)])), button,

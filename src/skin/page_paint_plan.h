@@ -58,6 +58,10 @@ inline constexpr Colour kCpiGrey = 0x00595959;
 inline constexpr Colour kCpiCurrent = 0x00FFBC07;
 inline constexpr Colour kRecordStopRed = 0x000000FF;
 
+// The caption of a DPI level's toggle while the level is off.
+inline constexpr std::u16string_view kDpiLevelOffEn = u"Off";
+inline constexpr std::u16string_view kDpiLevelOffCn = u"关闭";
+
 inline constexpr std::int32_t kZhiX = 378;
 inline constexpr std::int32_t kZhiY = 535;
 

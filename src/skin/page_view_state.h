@@ -23,6 +23,9 @@ struct PageViewState {
     std::int32_t previousLighting = kNoEntry;
     bool buttonHeld = false;
     bool dpiDragging = false;
+    // The speed, fire-time, brightness or speed slider being dragged (its entry in the
+    // layout of the page shown), kNoEntry when none; cleared when the button comes up.
+    std::int32_t sliderDragging = kNoEntry;
     std::int32_t assignmentSlotItem = 0;
     PagePopup openPopup = PagePopup::None;
     // Set when a submenu or macro list made a choice; the next paint closes the popup.

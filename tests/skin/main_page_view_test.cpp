@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/qt/button_menu_popups.h"
+#include "platform/qt/screen_area.h"
 #include "skin/page_paint_plan.h"
 #include "skin/page_test_host.h"
 #include "support/run_process.h"
@@ -13,6 +14,7 @@ namespace gm {
 namespace {
 
 using test::PageTestHost;
+using test::sendMouse;
 
 QRgb rgbAt(const QImage& image, QPoint p) {
     return image.pixel(p) & 0x00FFFFFF;
@@ -20,12 +22,6 @@ QRgb rgbAt(const QImage& image, QPoint p) {
 
 QPoint centre(const SkinButton& b) {
     return {b.left + b.width / 2, b.top + b.height / 2};
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
 }
 
 void clickRow(MenuDlgBase* popup, int row) {
@@ -115,6 +111,8 @@ TEST_F(MainPageViewTest, SelectedTabAndPointerSpeedBar) {
 }
 
 TEST_F(MainPageViewTest, ButtonMenuChainAssignsAndCloses) {
+    // A screen large enough for the whole chain at the window's own positions.
+    const ScopedScreenArea screen(QRect(0, 0, 1280, 800));
     Session& session = host.session();
     session.currentProfile() = 1;  // no warning outside profile 0
     press(centre(mainEntry(21)));

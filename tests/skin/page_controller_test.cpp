@@ -13,19 +13,10 @@
 namespace gm {
 namespace {
 
+using test::at;
 using test::PageWorld;
+using test::Point;
 using test::RecordingActions;
-
-struct Point {
-    int x;
-    int y;
-};
-
-// Centre of an entry.
-Point at(const SkinLayout& layout, int entry) {
-    const SkinButton& b = layout.button(entry);
-    return {b.left + b.width / 2, b.top + b.height / 2};
-}
 
 class PageControllerTest : public ::testing::Test {
 protected:

@@ -82,6 +82,17 @@ inline ProductDefinition makeProduct(int keyCount) {
     return p;
 }
 
+// A point of the window, and the centre of a layout entry.
+struct Point {
+    int x;
+    int y;
+};
+
+inline Point at(const SkinLayout& layout, int entry) {
+    const SkinButton& b = layout.button(entry);
+    return {b.left + b.width / 2, b.top + b.height / 2};
+}
+
 // Records what the page logic asks of its window.
 class RecordingActions final : public PageActions {
 public:

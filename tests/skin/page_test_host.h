@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -26,6 +27,13 @@
 #include "support/temp_dir.h"
 
 namespace gm::test {
+
+// A mouse event at a point of a widget, as the window system delivers it.
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::NoButton) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 // One QApplication for the whole test program, on the offscreen platform.
 inline QApplication& pagesApp() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "app/qt/about_dlg.h"
@@ -61,7 +64,8 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
       m_commandLine(std::move(commandLine)),
       m_pageView(makeMainPageView(*this)),
       m_trayMenu(this),
-      m_chooser(std::make_unique<QtFileChooser>()) {
+      m_chooser(std::make_unique<QtFileChooser>()),
+      m_dragGate(QApplication::startDragDistance()) {
     m_chooser->setOwner(this);
     initGmouseResources();
     m_macroPage = std::make_unique<MacroPage>(*this, m_session);
@@ -89,6 +93,20 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
     m_session.setNoticeRegistration([this](const std::string&) {
         m_noticesRegistered = true;
         startWatchingNotices();
+    });
+    // A click on another program or on the desktop takes the focus from the program:
+    // its popups close as menus do.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && m_pageView) {
+            m_pageView->dismissPopups();
+        }
+    });
+    // So does the focus going to a window that is not the program's (its popups and
+    // dialogs belong to the main window).
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow*) {
+        if (m_pageView && !ownsActiveWindow()) {
+            m_pageView->dismissPopups();
+        }
     });
     m_logind = new LogindWatcher(this);
     connect(m_logind, &LogindWatcher::powerNotice, this, [this](bool) { OnPowerBroadcast(); });
@@ -340,6 +358,8 @@ void CKVR_GMouseDlg::OnSysCommand(int command) {
     case SC_RESTORE:
         showNormal();
         m_hiddenToTray = false;
+        update();
+        followPointerSoon();
         break;
     default:
         break;
@@ -376,6 +396,8 @@ void CKVR_GMouseDlg::showAndRestore() {
     raise();
     activateWindow();
     m_hiddenToTray = false;
+    update();
+    followPointerSoon();
 }
 
 int CKVR_GMouseDlg::OnTrayNotify(int iconId, int mouseMessage) {
@@ -480,6 +502,7 @@ void CKVR_GMouseDlg::exitProgram() {
 
 void CKVR_GMouseDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    followPointerSoon();
     if (m_startMinimized) {
         // The first background erase shows the window minimised (on the task bar).
         m_startMinimized = false;
@@ -538,25 +561,57 @@ QImage CKVR_GMouseDlg::renderFrame() {
 }
 
 void CKVR_GMouseDlg::startWindowDrag(QPoint globalPos) {
-    if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
-        return;
+    // Only armed: a tap (press and release in one place) never moves the window.
+    m_dragGate.arm(globalPos.x(), globalPos.y());
+    m_dragWindowStart = m_screenOrigin.value_or(frameGeometry().topLeft());
+}
+
+void CKVR_GMouseDlg::beginWindowMove() {
+    // Under X11 the window follows the pointer itself: a move handed to the window
+    // manager can outlive a release that reaches the manager before its grab. Elsewhere
+    // (Wayland) only the compositor can move a window.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) {
+        if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
+            m_manualDrag = false;
+            return;
+        }
     }
     m_manualDrag = true;
-    m_dragOffset = globalPos - frameGeometry().topLeft();
+    m_dragOffset = QPoint(m_dragGate.pressX(), m_dragGate.pressY()) - m_dragWindowStart;
+}
+
+void CKVR_GMouseDlg::noteScreenOrigin(const QPointF& local, const QPointF& global) {
+    m_screenOrigin = (global - local).toPoint();
+}
+
+void CKVR_GMouseDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // The toolkit has news of the position; the next mouse event confirms it.
+    m_screenOrigin.reset();
 }
 
 void CKVR_GMouseDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_manualDrag) {
-        if ((event->buttons() & Qt::LeftButton) != 0) {
-            move(event->globalPosition().toPoint() - m_dragOffset);
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_dragGate.armed()) {
+        const bool held = (event->buttons() & Qt::LeftButton) != 0;
+        if (m_dragGate.move(global.x(), global.y(), held)) {
+            beginWindowMove();
+        }
+        if (m_dragGate.moving()) {
+            if (m_manualDrag) {
+                move(global - m_dragOffset);
+            }
             return;
         }
         m_manualDrag = false;
     }
+    noteScreenOrigin(event->position(), event->globalPosition());
     m_pageView->mouseMove(event->position().toPoint(), event->buttons());
 }
 
 void CKVR_GMouseDlg::mousePressEvent(QMouseEvent* event) {
+    noteScreenOrigin(event->position(), event->globalPosition());
     if (event->button() == Qt::RightButton) {
         return;  // the system menu comes with the context-menu event
     }
@@ -565,19 +620,99 @@ void CKVR_GMouseDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CKVR_GMouseDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_manualDrag && event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton) {
+        const bool moved = m_dragGate.moving();
+        m_dragGate.release();
         m_manualDrag = false;
-        return;
+        if (moved) {
+            return;  // the release ends the move of the window
+        }
     }
     if (event->button() == Qt::RightButton) {
         return;
     }
+    noteScreenOrigin(event->position(), event->globalPosition());
     m_pageView->mouseRelease(event->position().toPoint(), event->button(), event->buttons());
 }
 
 void CKVR_GMouseDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     // The platform reports the second press of a double click as a press.
     mousePressEvent(event);
+}
+
+void CKVR_GMouseDlg::enterEvent(QEnterEvent* event) {
+    QDialog::enterEvent(event);
+    // Coming back from a popup or another window: the entry under the pointer is hovered
+    // at once, not only after the next move.
+    noteScreenOrigin(event->position(), event->globalPosition());
+    m_pageView->mouseMove(event->position().toPoint(), Qt::NoButton);
+}
+
+void CKVR_GMouseDlg::wheelEvent(QWheelEvent* event) {
+    m_pageView->wheel(event->position().toPoint(), event->angleDelta().y());
+    event->accept();
+}
+
+bool CKVR_GMouseDlg::ownsActiveWindow() const {
+    for (const QWidget* w = QApplication::activeWindow(); w != nullptr; w = w->parentWidget()) {
+        if (w == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CKVR_GMouseDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+        // Restored: the whole window is painted again in its current state (the icon of
+        // the minimised window and a lit minimise button go).
+        update();
+        followPointerSoon();
+    } else if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            followPointerSoon();
+        }
+    }
+}
+
+bool CKVR_GMouseDlg::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = m_pageView->tooltipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void CKVR_GMouseDlg::followPointerSoon() {
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ended && m_pageView) {
+            m_pageView->followPointer();
+        }
+    });
+}
+
+std::optional<QPoint> CKVR_GMouseDlg::pointerInPage() {
+    if (!isVisible() || isMinimized()) {
+        return std::nullopt;
+    }
+    const QPoint global = QCursor::pos();
+    // Over a popup, a child window or another program's window the page has no hover.
+    if (QApplication::widgetAt(global) != this) {
+        return std::nullopt;
+    }
+    const QPoint local = global - m_screenOrigin.value_or(mapToGlobal(QPoint(0, 0)));
+    if (!rect().contains(local)) {
+        return std::nullopt;
+    }
+    return local;
 }
 
 void CKVR_GMouseDlg::leaveEvent(QEvent*) {
@@ -590,6 +725,8 @@ void CKVR_GMouseDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Escape) {
+        // Closes the open popups; the window itself stays.
+        m_pageView->dismissPopups();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -615,6 +752,7 @@ void CKVR_GMouseDlg::showSystemMenu(QPoint globalPos) {
         menu.addAction(m_aboutText, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
     }
     menu.exec(globalPos);
+    followPointerSoon();
 }
 
 FileChooser& CKVR_GMouseDlg::fileChooser() {

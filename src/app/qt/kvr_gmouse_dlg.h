@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include "app/window_drag_gate.h"
 #include "config/config_record.h"
 #include "device/device_notice.h"
 #include "dialogs/qt/kvr_menu.h"
@@ -125,6 +127,8 @@ public:
     FileChooser& fileChooser() override;
     void languageChanged() override { OnLanguageChanged(); }
     void openRecoilDialog() override;
+    std::optional<QPoint> pointerInPage() override;
+    std::optional<QPoint> screenOrigin() const override { return m_screenOrigin; }
     // Replaces the file dialogs (tests answer them from a script); nullptr restores them.
     void setFileChooser(FileChooser* chooser) { m_chooserOverride = chooser; }
 
@@ -142,6 +146,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void windowStep(int step);
@@ -153,6 +162,14 @@ private:
     void showSystemMenu(QPoint globalPos);
     void startWatchingNotices();
     void attachMacroPage();
+    // The window's real top-left corner on the screen, from a mouse event's two positions.
+    void noteScreenOrigin(const QPointF& local, const QPointF& global);
+    void beginWindowMove();
+    // Hover follows the pointer once the event loop has settled (a popup closed, the
+    // window came back).
+    void followPointerSoon();
+    // Whether a window of the program (the main window or one it owns) is the active one.
+    bool ownsActiveWindow() const;
 
     Session& m_session;
     std::u16string m_commandLine;
@@ -189,6 +206,9 @@ private:
 
     bool m_manualDrag = false;
     QPoint m_dragOffset;
+    WindowDragGate m_dragGate;
+    QPoint m_dragWindowStart;
+    std::optional<QPoint> m_screenOrigin;
     bool m_translucent = false;
 };
 

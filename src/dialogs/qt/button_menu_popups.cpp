@@ -2,7 +2,9 @@
 
 #include "app/session.h"
 #include "dialogs/led_mode_menu.h"
+#include "dialogs/sub_menu_switch.h"
 #include "dialogs/qt/warning_dlg.h"
+#include "platform/qt/screen_area.h"
 #include "skin/main_layouts.h"
 #include "skin/page_controller.h"
 #include "skin/qt/main_page_view.h"
@@ -19,10 +21,6 @@ void closeWidget(QWidget* widget) {
     }
 }
 
-QPoint rightEdgeOf(const QWidget* widget, int dy) {
-    return widget->mapToGlobal(QPoint(widget->width(), dy));
-}
-
 }  // namespace
 
 std::unique_ptr<PageView> makeMainPageView(PageHost& host) {
@@ -32,7 +30,11 @@ std::unique_ptr<PageView> makeMainPageView(PageHost& host) {
 }
 
 ButtonMenuPopups::ButtonMenuPopups(PageHost& host, PageController& controller)
-    : m_host(host), m_controller(controller) {}
+    : m_host(host), m_controller(controller) {
+    m_switchTimer.setSingleShot(true);
+    m_switchTimer.setInterval(kSubMenuSwitchDelayMs);
+    QObject::connect(&m_switchTimer, &QTimer::timeout, [this] { switchLevels(); });
+}
 
 ButtonMenuPopups::~ButtonMenuPopups() {
     close();
@@ -79,6 +81,13 @@ ButtonMenuTarget ButtonMenuPopups::target() {
 bool ButtonMenuPopups::confirmPrimaryClickChange() {
     WarningDlg warning(m_host.layouts().warning, m_host.pictures(), m_host.skinFolder(),
                        m_host.interfaceFont(), m_host.window());
+    if (const std::optional<QPoint> origin = m_host.screenOrigin(); origin && m_host.window() != nullptr) {
+        // Centred on the window where it really is, inside the screen.
+        const QRect window(*origin, m_host.window()->size());
+        const ScreenRect within = toScreenRect(availableScreenArea(window.center()));
+        const ScreenRect centred = centreIn(warning.width(), warning.height(), toScreenRect(window));
+        warning.move(toQRect(fitInto(centred, within)).topLeft());
+    }
     return warning.exec() != 2;
 }
 
@@ -94,6 +103,7 @@ void ButtonMenuPopups::openAssignmentMenu(QPoint topLeft, QSize size) {
         }
     };
     rows.painted = [this](int row) { menuPainted(row); };
+    rows.dismiss = [this] { dismiss(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::ButtonFunction, 0, std::move(rows), m_host.window());
     m_menu->openAt(topLeft, size);
 }
@@ -108,8 +118,10 @@ void ButtonMenuPopups::openLightingModeMenu(QPoint topLeft, QSize size) {
         if (record != nullptr && chooseLedMode(*record, row)) {
             close();
             m_controller.lightingModeChosen();
+            followPointer();
         }
     };
+    rows.dismiss = [this] { dismiss(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::LightingMode, 0, std::move(rows), m_host.window());
     m_menu->openAt(topLeft, size);
 }
@@ -118,15 +130,91 @@ void ButtonMenuPopups::menuPainted(int hoveredRow) {
     if (m_menu == nullptr || m_menu->mode() != MenuDlgMode::ButtonFunction) {
         return;
     }
-    if (!opensSubMenu(hoveredRow)) {
+    const int openRow = m_subMenu != nullptr ? m_subMenu->parentRow() : kNoRow;
+    const bool shown = m_subMenu != nullptr && m_subMenu->isVisible();
+    switch (subMenuActionFor(hoveredRow, openRow, shown, opensSubMenu(hoveredRow))) {
+    case SubMenuAction::Keep:
+        if (hoveredRow == openRow) {
+            m_switchTimer.stop();  // back on the open level's row
+        }
+        break;
+    case SubMenuAction::OpenNow:
+        m_switchTimer.stop();
+        openSubMenu(hoveredRow);
+        break;
+    case SubMenuAction::SwitchNow:
+        m_switchTimer.stop();
         closeSubMenu();
+        if (opensSubMenu(hoveredRow)) {
+            openSubMenu(hoveredRow);
+        }
+        break;
+    case SubMenuAction::SwitchLater:
+        m_switchTimer.start();
+        break;
+    }
+}
+
+void ButtonMenuPopups::subMenuPainted(int hoveredRow) {
+    if (m_subMenu == nullptr) {
         return;
     }
-    if (m_subMenu != nullptr && m_subMenu->parentRow() == hoveredRow) {
+    // The pointer is in the submenu: a pending change of the menu's row is off.
+    if (hoveredRow != kNoRow) {
+        m_switchTimer.stop();
+    }
+    const int groupCount = static_cast<int>(m_names.groupNames.size());
+    const bool opensList =
+        subMenuListsGroups(m_subMenu->parentRow()) && hoveredRow >= 1 && hoveredRow <= groupCount;
+    const int openRow = m_macroList != nullptr ? m_macroList->groupRow() : kNoRow;
+    const bool shown = m_macroList != nullptr && m_macroList->isVisible();
+    switch (subMenuActionFor(hoveredRow, openRow, shown, opensList)) {
+    case SubMenuAction::Keep:
+        break;
+    case SubMenuAction::OpenNow:
+        openMacroList(hoveredRow);
+        break;
+    case SubMenuAction::SwitchNow:
+        closeMacroList();
+        if (opensList) {
+            openMacroList(hoveredRow);
+        }
+        break;
+    case SubMenuAction::SwitchLater:
+        m_switchTimer.start();
+        break;
+    }
+}
+
+void ButtonMenuPopups::switchLevels() {
+    if (m_menu == nullptr) {
         return;
     }
+    const int menuRow = m_menu->hoveredRow();
+    if (m_subMenu == nullptr || menuRow != m_subMenu->parentRow()) {
+        if (menuRow != kNoRow) {
+            closeSubMenu();
+            if (opensSubMenu(menuRow)) {
+                openSubMenu(menuRow);
+            }
+        }
+        return;
+    }
+    // The menu's row is the open submenu's: the change was within the submenu.
+    const int subRow = m_subMenu->hoveredRow();
+    const int groupCount = static_cast<int>(m_names.groupNames.size());
+    if (subRow == kNoRow || (m_macroList != nullptr && m_macroList->groupRow() == subRow)) {
+        return;
+    }
+    closeMacroList();
+    if (m_subMenu->parentRow() >= 0 && subMenuListsGroups(m_subMenu->parentRow()) && subRow >= 1 &&
+        subRow <= groupCount) {
+        openMacroList(subRow);
+    }
+}
+
+void ButtonMenuPopups::openSubMenu(int parentRow) {
     closeSubMenu();
-    const int parentRow = hoveredRow;
     const bool groups = subMenuListsGroups(parentRow);
     MenuDlgRows rows;
     rows.text = [this, parentRow](int row) { return subMenuRowText(parentRow, row, m_names); };
@@ -136,29 +224,21 @@ void ButtonMenuPopups::menuPainted(int hoveredRow) {
             finishChoice();
         }
     };
-    if (groups) {
-        rows.painted = [this](int row) { subMenuPainted(row); };
-    }
+    rows.painted = [this](int row) { subMenuPainted(row); };
+    rows.dismiss = [this] { dismiss(); };
+    rows.entered = [this] { m_switchTimer.stop(); };
     m_subMenu = new CSubMenuDlg(skin(), parentRow, groups, subMenuRowCount(parentRow, m_names),
                                 std::move(rows), m_host.window());
     const int dy = subMenuOffsetRows(parentRow, m_names) * m_menu->menuGeometry().rowHeight();
-    m_subMenu->openAt(rightEdgeOf(m_menu, dy), kNextLevelSize);
+    m_subMenu->openBeside(*m_menu, dy, kNextLevelSize);
 }
 
-void ButtonMenuPopups::subMenuPainted(int hoveredRow) {
-    if (m_subMenu == nullptr) {
-        return;
-    }
-    const int groupCount = static_cast<int>(m_names.groupNames.size());
-    if (hoveredRow < 1 || hoveredRow > groupCount) {
-        return;
-    }
-    if (m_macroList != nullptr && m_macroList->groupRow() == hoveredRow) {
-        return;
-    }
+void ButtonMenuPopups::openMacroList(int groupRow) {
     closeMacroList();
+    if (m_subMenu == nullptr || !subMenuListsGroups(m_subMenu->parentRow())) {
+        return;
+    }
     const int parentRow = m_subMenu->parentRow();
-    const int groupRow = hoveredRow;
     MenuDlgRows rows;
     rows.text = [this, groupRow](int row) { return macroListRowText(groupRow, row, m_names); };
     rows.choose = [this, parentRow, groupRow](int row) {
@@ -171,10 +251,12 @@ void ButtonMenuPopups::subMenuPainted(int hoveredRow) {
         }
         finishChoice();
     };
+    rows.dismiss = [this] { dismiss(); };
+    rows.entered = [this] { m_switchTimer.stop(); };
     m_macroList = new MacSelMenuDlg(skin(), groupRow, macroListRowCount(groupRow, m_names),
                                     std::move(rows), m_host.window());
     const int dy = m_subMenu->rowScroll().rowTop(groupRow);  // where the row is shown
-    m_macroList->openAt(rightEdgeOf(m_subMenu, dy), kNextLevelSize);
+    m_macroList->openBeside(*m_subMenu, dy, kNextLevelSize);
 }
 
 void ButtonMenuPopups::closeMacroList() {
@@ -189,6 +271,7 @@ void ButtonMenuPopups::closeSubMenu() {
 }
 
 void ButtonMenuPopups::close() {
+    m_switchTimer.stop();
     closeSubMenu();
     closeWidget(m_menu);
     m_menu = nullptr;
@@ -202,6 +285,18 @@ void ButtonMenuPopups::finishChoice() {
     close();
     m_controller.popupClosed();
     m_controller.popupChoiceMade();
+    followPointer();
+}
+
+void ButtonMenuPopups::dismiss() {
+    close();
+    m_controller.popupClosed();
+    followPointer();
+}
+
+void ButtonMenuPopups::followPointer() {
+    const std::optional<QPoint> at = m_host.pointerInPage();
+    m_controller.followPointer(at ? std::optional(std::pair(at->x(), at->y())) : std::nullopt);
 }
 
 }  // namespace gm

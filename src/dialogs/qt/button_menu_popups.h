@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QPointer>
+#include <QTimer>
 
 #include "dialogs/button_menu.h"
 #include "dialogs/qt/mac_sel_menu_dlg.h"
@@ -44,6 +45,14 @@ private:
     void closeSubMenu();
     void closeMacroList();
     void finishChoice();
+    // Escape in a popup: the chain closes without a choice.
+    void dismiss();
+    // Hover of the window follows the pointer once the chain has closed.
+    void followPointer();
+    void openSubMenu(int parentRow);
+    void openMacroList(int groupRow);
+    // The pause before a change of row replaces an open next level has passed.
+    void switchLevels();
 
     PageHost& m_host;
     PageController& m_controller;
@@ -51,6 +60,7 @@ private:
     QPointer<CMenuDlg> m_menu;
     QPointer<CSubMenuDlg> m_subMenu;
     QPointer<MacSelMenuDlg> m_macroList;
+    QTimer m_switchTimer;
 };
 
 // The main window's page view with these popups.

@@ -58,12 +58,17 @@ QSize KvrMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
             // Sizes come before geometries exist, so the item is told apart by its kind.
             const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
-            const std::u16string text = item->text.section(QLatin1Char('\t'), 0, 0).toStdU16String();
-            const MenuItemSize s =
-                KvrMenuTable::measure(text, separator ? kSeparatorItemId : 1);
+            const QString shown = item->text.section(QLatin1Char('\t'), 0, 0);
+            const std::u16string text = shown.toStdU16String();
+            const std::int32_t id = separator ? kSeparatorItemId : 1;
+            const MenuItemSize s = KvrMenuTable::measure(text, id);
+            // The text is drawn in the menu's font; its advance (mnemonic marks left out)
+            // keeps the last letters inside the item.
+            const QString plain = QString(shown).remove(QLatin1Char('&'));
+            const int width = KvrMenuTable::itemWidth(text, id, item->fontMetrics.horizontalAdvance(plain));
             // The menu is as wide as its widest item; an item of no width would not be
             // laid out at all.
-            return QSize(std::max(s.width, 1), s.height);
+            return QSize(std::max(width, 1), s.height);
         }
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);

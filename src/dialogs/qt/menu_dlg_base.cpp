@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "platform/qt/screen_area.h"
 #include "skin/qt/picture_cache.h"
 
 namespace gm {
@@ -48,16 +51,54 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void MenuDlgBase::openAt(QPoint topLeft, QSize size) {
-    const int width = std::min(size.width(), m_geometry.width());
-    const int height = std::min(size.height(), m_geometry.height());
-    if (width <= 0 || height <= 0) {
+QSize MenuDlgBase::cutSize(QSize size) const {
+    return {std::min(size.width(), m_geometry.width()), std::min(size.height(), m_geometry.height())};
+}
+
+void MenuDlgBase::placeAndShow(const QRect& placed) {
+    if (placed.width() <= 0 || placed.height() <= 0) {
         return;
     }
-    setFixedSize(width, height);
-    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), height);
-    move(topLeft);
+    m_placed = placed;
+    setFixedSize(placed.size());
+    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), placed.height());
+    move(placed.topLeft());
     show();
+}
+
+void MenuDlgBase::openAt(QPoint topLeft, QSize size) {
+    const QSize cut = cutSize(size);
+    const ScreenRect area = toScreenRect(availableScreenArea(topLeft));
+    placeAndShow(toQRect(fitInto({topLeft.x(), topLeft.y(), cut.width(), cut.height()}, area)));
+}
+
+void MenuDlgBase::openBeside(const MenuDlgBase& anchor, int dy, QSize size) {
+    const QSize cut = cutSize(size);
+    QRect from = anchor.placedRect();
+    if (from.isEmpty()) {
+        from = QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    }
+    const ScreenRect area = toScreenRect(availableScreenArea(QPoint(from.right(), from.top() + dy)));
+    placeAndShow(toQRect(placeBeside(toScreenRect(from), dy, cut.width(), cut.height(), area)));
+}
+
+void MenuDlgBase::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_rows.dismiss) {
+        m_rows.dismiss();
+    } else {
+        close();
+    }
+}
+
+void MenuDlgBase::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (m_rows.entered) {
+        m_rows.entered();
+    }
 }
 
 void MenuDlgBase::drawBand(QPainter& painter, const QImage& from, int slot) const {

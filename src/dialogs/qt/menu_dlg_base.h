@@ -33,6 +33,10 @@ struct MenuDlgRows {
     // After each paint, with the row under the mouse (kNoRow for none): where a popup
     // opens the next level.
     std::function<void(int hoveredRow)> painted;
+    // Escape in the popup: close the chain it belongs to (without it, the popup closes).
+    std::function<void()> dismiss;
+    // The pointer came into the popup.
+    std::function<void()> entered;
 };
 
 // A skinned popup list: the normal picture as background, the row under the mouse from
@@ -50,8 +54,14 @@ public:
     int hoveredRow() const { return m_hovered; }
     bool isPressed() const { return m_pressed; }
     // Moves the popup to a global point with the opener's size cut to the rows, and shows
-    // it; a popup without rows is not shown.
+    // it; a popup without rows is not shown. It stays inside the available area of the
+    // screen it opens on: moved left or up only when it would not fit.
     void openAt(QPoint topLeft, QSize size);
+    // A next level: beside `anchor` (at its right edge, or its left edge when the right
+    // has no room), its top dy below the anchor's top, inside the screen's area.
+    void openBeside(const MenuDlgBase& anchor, int dy, QSize size);
+    // Where the popup was placed on the screen (global), empty before it opened.
+    QRect placedRect() const { return m_placed; }
     // The popup as drawn by its last paint.
     QImage render();
     MenuRowScroll& rowScroll() { return m_scroll; }
@@ -62,8 +72,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
 
 private:
+    QSize cutSize(QSize size) const;
+    void placeAndShow(const QRect& placed);
+
     void compose();
     // Copies window slot's band (1-based) of a picture to the same place.
     void drawBand(QPainter& painter, const QImage& from, int slot) const;
@@ -79,6 +94,7 @@ private:
     int m_hovered = kNoRow;
     bool m_pressed = false;
     QImage m_canvas;
+    QRect m_placed;
 };
 
 }  // namespace gm

@@ -1,13 +1,38 @@
 #include "platform/qt/message_box_sink.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QThread>
 
+#include "platform/qt/screen_area.h"
+
 namespace gm {
 
+namespace {
+
+// A message box that, without a shown owner to centre on (the window is hidden, not shown
+// yet, or minimised), opens in the middle of the screen.
+class PlacedMessageBox final : public QMessageBox {
+public:
+    PlacedMessageBox(const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);  // sizes the box and centres it on its owner
+        const QWidget* owner = parentWidget();
+        if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) {
+            const QRect area = availableScreenArea(QCursor::pos());
+            move(toQRect(centreIn(width(), height(), toScreenRect(area))).topLeft());
+        }
+    }
+};
+
+}  // namespace
+
 void MessageBoxSink::showOnUiThread(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, m_owner.data());
+    PlacedMessageBox box(caption, text, m_owner.data());
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "platform/ini.h"
 #include "skin/main_layouts.h"
 #include "skin/page_paint_plan.h"
+#include "skin/page_tooltips.h"
 #include "skin/picture_names.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/window_regions.h"
@@ -32,6 +34,27 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 QString toQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The busy pointer over the program's windows while it lives.
+class BusyCursor {
+public:
+    BusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_set = true;
+        }
+    }
+    ~BusyCursor() {
+        if (m_set) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_set = false;
+};
 
 }  // namespace
 
@@ -189,6 +212,45 @@ void MainPageView::mouseLeave() {
     }
 }
 
+void MainPageView::followPointer() {
+    prepare();
+    const std::optional<QPoint> at = m_host.pointerInPage();
+    m_controller.followPointer(at ? std::optional(std::pair(at->x(), at->y())) : std::nullopt);
+}
+
+void MainPageView::dismissPopups() {
+    if (m_popups == nullptr || !m_popups->isOpen()) {
+        return;
+    }
+    m_popups->close();
+    m_controller.popupClosed();
+    followPointer();
+}
+
+void MainPageView::wheel(QPoint pos, int angleDelta) {
+    constexpr int kNotch = 120;
+    m_wheelRemainder += angleDelta;
+    const int notches = m_wheelRemainder / kNotch;
+    if (notches == 0) {
+        return;
+    }
+    m_wheelRemainder -= notches * kNotch;
+    prepare();
+    m_controller.wheel(pos.x(), pos.y(), notches);
+}
+
+QString MainPageView::tooltipAt(QPoint pos) {
+    prepare();
+    m_controller.followPointer(std::pair(pos.x(), pos.y()));
+    const PagePaintPlan plan = buildPagePaintPlan(m_controller.state(), m_controller.model(), macroPageStatus());
+    const QFontMetrics metrics(m_host.interfaceFont());
+    const std::u16string tip = pageTooltip(m_controller.state(), m_controller.model(), plan, pos.x(), pos.y(),
+                                           [&metrics](std::u16string_view text) {
+                                               return metrics.horizontalAdvance(toQString(text));
+                                           });
+    return toQString(tip);
+}
+
 void MainPageView::layoutsChanged() {
     PageViewState& state = m_controller.state();
     state.hoverMain = state.hoverAdvanced = state.hoverMacro = state.hoverLighting = kNoEntry;
@@ -254,8 +316,11 @@ bool MainPageView::confirmPrimaryClickChange() {
 }
 
 QPoint MainPageView::globalPoint(const PopupPlacement& placement) const {
-    QWidget* window = m_host.window();
     const QPoint local(placement.x, placement.y);
+    if (const std::optional<QPoint> origin = m_host.screenOrigin()) {
+        return *origin + local;
+    }
+    QWidget* window = m_host.window();
     return window != nullptr ? window->mapToGlobal(local) : local;
 }
 
@@ -278,7 +343,11 @@ void MainPageView::closePopup() {
 }
 
 void MainPageView::applyConfiguration() {
-    m_host.session().DownloadConfiguration();
+    {
+        // The download holds the window for a while: the busy pointer says so.
+        const BusyCursor busy;
+        m_host.session().DownloadConfiguration();
+    }
     m_host.requestFullRedraw();
 }
 

@@ -45,6 +45,10 @@ public:
     std::uint8_t currentPage() const override { return m_controller.state().currentPage; }
     void layoutsChanged() override;
     void shutDown() override;
+    void followPointer() override;
+    void dismissPopups() override;
+    void wheel(QPoint pos, int angleDelta) override;
+    QString tooltipAt(QPoint pos) override;
 
     // Shows a page (0 main, 1 advanced, 2 macro, 3 lighting), as its tab does.
     void showPage(std::uint8_t page);
@@ -92,6 +96,7 @@ private:
     std::function<void(std::int32_t)> m_languageSwitch;
     QTimer m_lightingTimer;
     QPoint m_pressGlobal;
+    int m_wheelRemainder = 0;  // eighths of a degree not yet a whole notch
     std::optional<std::uint8_t> m_pendingPage;
 };
 

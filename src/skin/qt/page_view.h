@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include <QFont>
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 class QWidget;
@@ -61,6 +63,13 @@ public:
     virtual void languageChanged() {}
     // Runs the recoil-control dialog modally (the macro page's recoil entry).
     virtual void openRecoilDialog() {}
+    // The pointer in client coordinates while it is over the window itself (not over a
+    // popup or another window); nothing otherwise.
+    virtual std::optional<QPoint> pointerInPage() { return std::nullopt; }
+    // The window's top-left corner on the screen as the last mouse event showed it, when
+    // known: popups open from the window's real position, whatever the window system
+    // has told the toolkit so far.
+    virtual std::optional<QPoint> screenOrigin() const { return std::nullopt; }
 };
 
 // The page area of the main window: painting and the mouse. The window hands every
@@ -83,6 +92,21 @@ public:
     virtual void layoutsChanged() {}
     // The window is about to end: close popups, stop page workers.
     virtual void shutDown() {}
+    // Hover follows the pointer's real position, without a move (a popup closed, the
+    // window was shown, restored or raised).
+    virtual void followPointer() {}
+    // Closes the open popups (Escape, the window losing the focus).
+    virtual void dismissPopups() {}
+    // The mouse wheel at a point; angleDelta in eighths of a degree (120 a notch).
+    virtual void wheel(QPoint pos, int angleDelta) {
+        (void)pos;
+        (void)angleDelta;
+    }
+    // The tooltip of a point, empty for none.
+    virtual QString tooltipAt(QPoint pos) {
+        (void)pos;
+        return {};
+    }
 };
 
 }  // namespace gm

@@ -1,0 +1,33 @@
+#pragma once
+
+// Where a popup goes on the screen: kept inside the screen's available area, a next level
+// beside the one before it, a message centred. Screen pixels; the area is what the desktop
+// leaves free of panels.
+namespace gm {
+
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return x + width; }    // one past the last column
+    int bottom() const { return y + height; }  // one past the last row
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// The rectangle moved (never resized) so that it lies inside the area: left when it runs
+// past the right edge, up when it runs past the bottom; where it does not fit at all, its
+// top-left corner stays inside the area. A rectangle that fits keeps its place; an empty
+// area changes nothing.
+ScreenRect fitInto(const ScreenRect& rect, const ScreenRect& area);
+
+// A next-level popup of width x height beside the level `anchor` before it, with its top
+// dy below the anchor's top: at the anchor's right edge when it fits there, otherwise
+// against the anchor's left edge; then fitted into the area.
+ScreenRect placeBeside(const ScreenRect& anchor, int dy, int width, int height, const ScreenRect& area);
+
+// A box of width x height centred in the area (and fitted into it).
+ScreenRect centreIn(int width, int height, const ScreenRect& area);
+
+}  // namespace gm

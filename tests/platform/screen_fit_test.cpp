@@ -1,0 +1,60 @@
+#include "platform/screen_fit.h"
+
+#include <gtest/gtest.h>
+
+namespace gm {
+namespace {
+
+constexpr ScreenRect kScreen{0, 0, 1280, 800};
+// A screen to the right of another, with a panel taking its top 30 rows.
+constexpr ScreenRect kSecond{1280, 30, 1024, 738};
+
+TEST(ScreenFitTest, PopupsKeepTheirPlaceWhenTheyFitAndMoveOnlyAsFarAsNeeded) {
+    struct Case {
+        ScreenRect rect;
+        ScreenRect area;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 221, 360}, kScreen, {100, 100, 221, 360}},   // fits
+        {{1059, 440, 221, 360}, kScreen, {1059, 440, 221, 360}},  // touches both edges exactly
+        {{1221, 100, 221, 360}, kScreen, {1059, 100, 221, 360}},  // past the right edge
+        {{100, 600, 221, 360}, kScreen, {100, 440, 221, 360}},    // past the bottom
+        {{1221, 700, 221, 360}, kScreen, {1059, 440, 221, 360}},  // both
+        {{-40, -10, 221, 360}, kScreen, {0, 0, 221, 360}},        // before the top-left corner
+        {{10, 10, 1400, 900}, kScreen, {0, 0, 1400, 900}},        // larger than the screen
+        {{2250, 20, 221, 360}, kSecond, {2083, 30, 221, 360}},    // second screen, under the panel
+        {{1221, 100, 221, 360}, {}, {1221, 100, 221, 360}},       // no area known: untouched
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitInto(c.rect, c.area), c.expected) << c.rect.x << "," << c.rect.y;
+    }
+}
+
+TEST(ScreenFitTest, NextLevelOpensOnTheOtherSideWhenTheRightHasNoRoom) {
+    struct Case {
+        ScreenRect anchor;
+        int dy;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {{700, 100, 221, 400}, 30, {921, 130, 240, 300}},   // room on the right
+        {{900, 100, 221, 400}, 30, {660, 130, 240, 300}},   // not on the right: left of the anchor
+        {{900, 600, 221, 400}, 30, {660, 500, 240, 300}},   // and moved up from the bottom
+        {{100, 100, 221, 400}, -60, {321, 40, 240, 300}},   // a negative offset stays when it fits
+        {{100, 20, 221, 400}, -60, {321, 0, 240, 300}},     // but not above the screen
+        {{100, 100, 1150, 400}, 0, {1040, 100, 240, 300}},  // room on neither side: inside the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeBeside(c.anchor, c.dy, 240, 300, kScreen), c.expected) << c.anchor.x << "," << c.anchor.y;
+    }
+}
+
+TEST(ScreenFitTest, CentresInTheAreaNotAtItsCorner) {
+    EXPECT_EQ(centreIn(400, 150, kScreen), (ScreenRect{440, 325, 400, 150}));
+    EXPECT_EQ(centreIn(400, 150, kSecond), (ScreenRect{1592, 324, 400, 150}));
+    EXPECT_EQ(centreIn(2000, 150, kScreen), (ScreenRect{0, 325, 2000, 150}));
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,168 @@
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/qt/button_menu_popups.h"
+#include "dialogs/sub_menu_switch.h"
+#include "platform/qt/screen_area.h"
+#include "skin/page_test_host.h"
+#include "skin/qt/main_page_view.h"
+
+// The popups of the main page as a user meets them: inside the screen, the next level on
+// the other side when the right has no room, a pause before an open submenu changes, and
+// Escape closing the chain.
+namespace gm {
+namespace {
+
+using test::PageTestHost;
+using test::sendMouse;
+
+QPoint centre(const SkinButton& b) {
+    return {b.left + b.width / 2, b.top + b.height / 2};
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void hoverRow(MenuDlgBase* popup, int row) {
+    sendMouse(popup, QEvent::MouseMove,
+              QPoint(2, popup->menuGeometry().rowTop(row) + popup->menuGeometry().rowHeight() / 2));
+    popup->repaint();
+    settle();
+}
+
+void waitMs(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    settle();
+}
+
+template <class T>
+T* only(QWidget* owner) {
+    const auto found = owner->findChildren<T*>();
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+bool inside(const QRect& r, const QRect& area) {
+    return area.contains(r.topLeft()) && area.contains(r.bottomRight());
+}
+
+class PopupPlacementTest : public ::testing::Test {
+protected:
+    MainPageView& view() { return static_cast<MainPageView&>(*m_view); }
+    const SkinButton& mainEntry(int e) const { return host.layouts().main.button(e); }
+    CMenuDlg* openMenuOfSlot(int entry) {
+        settle();
+        const QPoint p = centre(mainEntry(entry));
+        view().mouseMove(p, Qt::NoButton);
+        view().mousePress(p, host.window()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton);
+        view().mouseRelease(p, Qt::LeftButton, Qt::NoButton);
+        settle();
+        return only<CMenuDlg>(host.window());
+    }
+
+    PageTestHost host;
+    std::unique_ptr<PageView> m_view = makeMainPageView(host);
+};
+
+TEST_F(PopupPlacementTest, MenusStayOnTheScreenAndSubmenusOpenOnTheOtherSide) {
+    host.session().currentProfile() = 1;  // no warning
+    // The window at (400, 250) on a 1280 x 800 screen: the right column's menus would run
+    // past the right and bottom edges.
+    const QRect screen(0, 0, 1280, 800);
+    ScopedScreenArea area(screen);
+    host.window()->move(400, 250);
+    const SkinButton& slot = mainEntry(27);  // the lowest slot of the right column
+    const QPoint wanted = host.window()->mapToGlobal(QPoint(slot.left + 1, slot.top + slot.height));
+    CMenuDlg* menu = openMenuOfSlot(27);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(wanted.x() + menu->width(), screen.right()) << "the case needs a menu past the edge";
+    EXPECT_TRUE(inside(menu->placedRect(), screen)) << menu->placedRect().x() << "," << menu->placedRect().y();
+    EXPECT_EQ(menu->pos(), menu->placedRect().topLeft());
+    EXPECT_EQ(menu->placedRect().right(), screen.right()) << "moved left only as far as needed";
+
+    hoverRow(menu, 8);  // multimedia: ten rows
+    CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(inside(sub->placedRect(), screen));
+    EXPECT_EQ(sub->placedRect().right() + 1, menu->placedRect().left()) << "left of the menu";
+
+    // Where everything fits, the positions are the window's own.
+    sub = nullptr;
+    host.window()->move(0, 0);
+    menu = openMenuOfSlot(20);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), host.window()->mapToGlobal(QPoint(mainEntry(20).left + 1,
+                                                             mainEntry(20).top + mainEntry(20).height)));
+    hoverRow(menu, 7);
+    sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), menu->pos() + QPoint(menu->width(), 4 * menu->menuGeometry().rowHeight()));
+}
+
+TEST_F(PopupPlacementTest, AnOpenSubmenuWaitsBeforeItChangesAndStaysWhenThePointerArrives) {
+    host.session().currentProfile() = 1;
+    ScopedScreenArea area(QRect(0, 0, 1280, 800));
+    CMenuDlg* menu = openMenuOfSlot(20);
+    ASSERT_NE(menu, nullptr);
+    hoverRow(menu, 7);
+    QPointer<CSubMenuDlg> sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->parentRow(), 7);
+
+    // Crossing row 8 on the way: row 7's submenu is still there right after.
+    hoverRow(menu, 8);
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->parentRow(), 7);
+    // Resting on row 8 switches after the pause.
+    waitMs(kSubMenuSwitchDelayMs + 150);
+    CSubMenuDlg* now = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->parentRow(), 8);
+
+    // Crossing a plain row, then arriving in the submenu: it stays.
+    hoverRow(menu, 5);
+    QEnterEvent enter(QPointF(2, 2), now->mapToGlobal(QPointF(2, 2)), now->mapToGlobal(QPointF(2, 2)));
+    QCoreApplication::sendEvent(now, &enter);
+    waitMs(kSubMenuSwitchDelayMs + 150);
+    now = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->parentRow(), 8);
+    // Resting on the plain row closes it.
+    hoverRow(menu, 5);
+    waitMs(kSubMenuSwitchDelayMs + 150);
+    EXPECT_EQ(only<CSubMenuDlg>(host.window()), nullptr);
+    EXPECT_NE(only<CMenuDlg>(host.window()), nullptr);
+}
+
+TEST_F(PopupPlacementTest, EscapeClosesTheWholeChain) {
+    host.session().currentProfile() = 1;
+    for (bool fromSubmenu : {false, true}) {
+        CMenuDlg* menu = openMenuOfSlot(21);
+        ASSERT_NE(menu, nullptr);
+        hoverRow(menu, 7);
+        CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+        ASSERT_NE(sub, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(fromSubmenu ? static_cast<QWidget*>(sub) : menu, &escape);
+        settle();
+        EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty()) << fromSubmenu;
+        EXPECT_EQ(view().controller().state().openPopup, PagePopup::None);
+    }
+    // The window's own Escape (the popups never take the focus) does the same.
+    ASSERT_NE(openMenuOfSlot(21), nullptr);
+    view().dismissPopups();
+    settle();
+    EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace gm
