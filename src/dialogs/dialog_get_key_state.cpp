@@ -1,6 +1,7 @@
 #include "dialogs/dialog_get_key_state.h"
 
-#include "dialogs/keyset_keys.h"
+#include "dialogs/keyset_key_name.h"
+#include "dialogs/keyset_virtual_key.h"
 
 namespace gm {
 
@@ -39,7 +40,7 @@ bool DialogGetKeyState::keyMessage(const KeyMessage& message) {
         return false;
     }
     m_shared.capturedKeyCode = KeysetVirtualKeyToUsage(message.virtualKey);
-    m_shared.capturedKeyName = std::u16string(KeysetKeyName(m_shared.capturedKeyCode));
+    m_shared.capturedKeyName = KeysetKeyName(m_shared.capturedKeyCode);
     return true;
 }
 

@@ -14,6 +14,8 @@ inline constexpr std::int32_t kKeyButtonKey = 0;      // shows the captured key'
 inline constexpr std::int32_t kKeyButtonConfirm = 1;
 inline constexpr std::int32_t kKeyButtonCancel = 2;
 inline constexpr std::uint32_t kKeyNameColour = 0x00FFBC07;  // RGB(7, 188, 255)
+// What the dialog's confirm sends to the main window.
+inline constexpr int WM_KEY_CONFIRMED = 2037;
 
 enum class KeyDialogAction { None, Confirm, Cancel };
 

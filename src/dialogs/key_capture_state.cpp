@@ -10,6 +10,12 @@ void KeyCaptureState::presetForEdit(std::u16string currentKeyName) {
     capturedKeyCode = 0;
 }
 
+void KeyCaptureState::clearAfterConfirm() {
+    keyEditPending = false;
+    capturedKeyCode = 0;
+    capturedKeyName.clear();
+}
+
 KeyCaptureState& keyCaptureState() {
     static KeyCaptureState state;
     return state;

@@ -18,6 +18,8 @@ struct KeyCaptureState {
     // and no key counts as captured yet, so that confirming without pressing a key leaves
     // the event as it is.
     void presetForEdit(std::u16string currentKeyName);
+    // The confirm was handled: no edit pending, no code, no name.
+    void clearAfterConfirm();
 };
 
 // The program's one capture state (UI thread only).

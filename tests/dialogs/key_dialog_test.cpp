@@ -10,8 +10,8 @@
 
 #include "dialogs/dialog_get_key_state.h"
 #include "dialogs/key_capture_state.h"
-#include "dialogs/key_confirmed.h"
-#include "dialogs/keyset_keys.h"
+#include "dialogs/keyset_key_name.h"
+#include "dialogs/keyset_virtual_key.h"
 #include "platform/message_sink.h"
 #include "platform/qt/keyboard_capture.h"
 #include "qt/shell_test_support.h"
@@ -52,7 +52,9 @@ TEST(KeysetKeys, VirtualKeyToUsageEveryRow) {
     }
     // Every other code passes unchanged (generic Shift 16 stays 16).
     for (int vk = 0; vk < 256; ++vk) {
-        if (!named[vk]) EXPECT_EQ(KeysetVirtualKeyToUsage(static_cast<std::uint8_t>(vk)), vk) << vk;
+        if (!named[vk]) {
+            EXPECT_EQ(KeysetVirtualKeyToUsage(static_cast<std::uint8_t>(vk)), vk) << vk;
+        }
     }
 }
 
@@ -166,56 +168,6 @@ TEST(DialogGetKeyState, TheKeyLetGoLastIsKept) {
     EXPECT_FALSE(shared.keyCaptureActive);
     EXPECT_FALSE(state.keyMessage(KeyMessage{WM_KEYDOWN, 'B'}));
     EXPECT_EQ(shared.capturedKeyCode, 0xAD);
-}
-
-Macro macroWithKeys() {
-    Macro m;
-    for (std::uint8_t kind : {std::uint8_t{4}, std::uint8_t{0xF1}, std::uint8_t{5}}) {
-        MacroEvent e;
-        e.kind = kind;
-        e.action = kActionPress;
-        e.value1 = 7;
-        e.value2 = 9;
-        e.delayAfter = 33;
-        appendEvent(m, e);
-    }
-    return m;
-}
-
-TEST(OnKeyConfirmed, WritesTheKeyOfAnEventRowOnly) {
-    struct Case {
-        int selection;
-        std::uint8_t captured;
-        bool taken;
-        int changedEvent;  // -1: no event changes
-        const char* what;
-    };
-    const Case cases[] = {
-        {0, 0x16, true, 0, "first event"},
-        {2, 0xE1, true, 1, "a mouse-button event becomes a key"},
-        {4, 0x29, true, 2, "last event"},
-        {1, 0x16, false, -1, "a pause row"},
-        {5, 0x16, false, -1, "the last pause row"},
-        {-1, 0x16, false, -1, "no selection"},
-        {2, 0, true, -1, "no key captured since the dialog opened"},
-        {2, 0xF9, true, -1, "an LED kind is never written"},
-        {6, 0x16, true, -1, "a row past the events"},
-    };
-    for (const Case& c : cases) {
-        Macro m = macroWithKeys();
-        const Macro before = m;
-        KeyCaptureState state;
-        state.keyEditPending = true;
-        state.capturedKeyCode = c.captured;
-        state.capturedKeyName = u"X";
-        EXPECT_EQ(OnKeyConfirmed(m, c.selection, state), c.taken) << c.what;
-        Macro expected = before;
-        if (c.changedEvent >= 0) expected.kind[static_cast<std::size_t>(c.changedEvent)] = c.captured;
-        EXPECT_EQ(m, expected) << c.what;
-        EXPECT_EQ(state.keyEditPending, !c.taken) << c.what;
-        EXPECT_EQ(state.capturedKeyCode, c.taken ? 0 : c.captured) << c.what;
-        EXPECT_EQ(state.capturedKeyName.empty(), c.taken) << c.what;
-    }
 }
 
 // --- The widget, offscreen ---
@@ -342,21 +294,25 @@ TEST(CDialogGetKeyWidget, EveryWayOutGivesTheKeyboardBack) {
     EXPECT_TRUE(w.dialog->isVisible());
 }
 
-TEST(CDialogGetKeyWidget, ConfirmWritesTheCapturedKeyIntoTheEvent) {
+TEST(CDialogGetKeyWidget, ConfirmHandsTheKeyOverBeforeClosing) {
     qtApp();
     PictureCache pictures;
     KeyCaptureState shared;
-    Macro macro = macroWithKeys();
-    const int selection = 2;  // event 1, a left-button event
-    int refills = 0;
     KeyDialogSetup setup{&pictures, builtSkins(), 0, QStringLiteral("Mouse"), QFont()};
     shared.presetForEdit(u"左键");
+    std::uint8_t handed = 0;
+    bool visibleAtConfirm = false;
+    CDialogGetKey* self = nullptr;
     CDialogGetKey dialog(setup, shared, [&] {
-        if (OnKeyConfirmed(macro, selection, shared)) ++refills;
+        handed = shared.capturedKeyCode;
+        visibleAtConfirm = self->isVisible();
+        shared.clearAfterConfirm();
     });
+    self = &dialog;
     dialog.open();
     processUntil([&] { return dialog.isVisible(); });
     EXPECT_EQ(dialog.state().buttonText(kKeyButtonKey), u"左键");
+    EXPECT_EQ(shared.capturedKeyCode, 0) << "nothing counts as captured before a key";
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 105, 0xffe4, 0);
     QCoreApplication::sendEvent(&dialog, &press);
     EXPECT_EQ(shared.capturedKeyName, u"RCONTROL");
@@ -366,11 +322,9 @@ TEST(CDialogGetKeyWidget, ConfirmWritesTheCapturedKeyIntoTheEvent) {
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 170), QPointF(60, 170), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&dialog, &down);
+    EXPECT_EQ(handed, 228);
+    EXPECT_TRUE(visibleAtConfirm);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(refills, 1);
-    EXPECT_EQ(macro.kind[1], 228);
-    EXPECT_EQ(macro.action[1], kActionPress);
-    EXPECT_EQ(macro.delayAfter[1], 33);
     EXPECT_FALSE(shared.keyEditPending);
     EXPECT_TRUE(shared.capturedKeyName.empty());
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);

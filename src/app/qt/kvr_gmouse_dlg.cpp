@@ -29,6 +29,7 @@
 #include "skin/picture_names.h"
 #include "dialogs/qt/button_menu_popups.h"
 #include "editor/qt/macro_page.h"
+#include "editor/qt/macro_page_keys.h"
 #include "skin/qt/main_page_view.h"
 
 static void initGmouseResources() {
@@ -63,6 +64,8 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
     m_chooser->setOwner(this);
     initGmouseResources();
     m_macroPage = std::make_unique<MacroPage>(*this, m_session);
+    m_pageKeys = std::make_unique<MacroPageKeys>(m_macroPage->editor(), *this,
+                                                 [this](QDialog* d) { registerKeyDialog(d); });
     attachMacroPage();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -99,6 +102,7 @@ CKVR_GMouseDlg::~CKVR_GMouseDlg() {
     if (m_pageView) {
         m_pageView->shutDown();
     }
+    m_pageKeys.reset();
     m_macroPage.reset();
     removeTrayIcon();
 }
