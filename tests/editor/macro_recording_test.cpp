@@ -12,15 +12,16 @@
 
 #include "platform/qt/keyboard_capture.h"
 #include "qt/shell_test_support.h"
+#include "skin/page_test_host.h"
 
 namespace gm {
 namespace {
 
 using test::processUntil;
-using test::qtApp;
+using test::pagesApp;
 
 struct RecordingWorld {
-    bool app = (qtApp(), true);
+    bool app = (pagesApp(), true);
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QLineEdit* field = nullptr;
     std::int64_t now = 0;
