@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -56,17 +55,7 @@ CDialogGetKey::CDialogGetKey(const KeyDialogSetup& setup, KeyCaptureState& share
         m_size = kFallbackSize;
         m_region = QRegion(QRect(QPoint(0, 0), m_size));
     }
-    setFixedSize(m_size);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        setMask(m_region);
-    }
-    if (parent != nullptr) {
-        const QRect owner = parent->frameGeometry();
-        move(owner.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
-    }
+    shapeSkinnedPopup(*this, m_region, m_size, parent);
     m_state.open();
 }
 
@@ -140,11 +129,8 @@ void CDialogGetKey::draw(QPainter& painter) {
         const SkinButton& b = m_state.button(i);
         const std::u16string_view view = m_state.buttonText(i);
         if (view.empty()) continue;
-        const QString text = QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
-        const int x = b.left + (b.width - metrics.horizontalAdvance(text)) / 2;
-        const int y = b.top + (b.height - metrics.height()) / 2;
         painter.setPen(i == kKeyButtonKey ? colorFromRef(kKeyNameColour) : QColor(Qt::white));
-        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+        drawCentredInButton(painter, view, b, metrics);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "dialogs/qt/warning_dlg.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,17 +37,7 @@ WarningDlg::WarningDlg(const SkinLayout& layout, PictureCache& pictures,
         m_size = background.isNull() ? kFallbackSize : background.size();
         m_region = QRegion(QRect(QPoint(0, 0), m_size));
     }
-    setFixedSize(m_size);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        setMask(m_region);
-    }
-    if (parent != nullptr) {
-        const QRect owner = parent->frameGeometry();
-        move(owner.center() - QPoint(m_size.width() / 2, m_size.height() / 2));
-    }
+    shapeSkinnedPopup(*this, m_region, m_size, parent);
 }
 
 void WarningDlg::reject() {
@@ -79,10 +68,7 @@ void WarningDlg::paintEvent(QPaintEvent*) {
         if (b.caption.empty()) {
             continue;
         }
-        const QString text = QString::fromStdU16String(b.caption);
-        const int x = b.left + (b.width - metrics.horizontalAdvance(text)) / 2;
-        const int y = b.top + (b.height - metrics.height()) / 2;
-        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+        drawCentredInButton(painter, b.caption, b, metrics);
     }
 }
 

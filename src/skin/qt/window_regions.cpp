@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/skin_surface.h"
 
@@ -18,6 +20,20 @@ QRegion toQRegion(const WindowRegion& region) {
         result.setRects(rects.data(), static_cast<int>(rects.size()));
     }
     return result;
+}
+
+void shapeSkinnedPopup(QWidget& popup, const QRegion& region, QSize size, QWidget* owner) {
+    popup.setFixedSize(size);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        popup.setAttribute(Qt::WA_TranslucentBackground);
+    }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        popup.setMask(region);
+    }
+    if (owner != nullptr) {
+        const QRect area = owner->frameGeometry();
+        popup.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
 }
 
 WindowRegion windowRegionOf(const QImage& mask) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QSize>
+#include <QWidget>
 
 #include "skin/main_layouts.h"
 #include "skin/window_region.h"
@@ -24,6 +25,10 @@ struct WindowRegions {
 QRegion toQRegion(const WindowRegion& region);
 // The shape a mask picture gives (a null mask gives an empty region).
 WindowRegion windowRegionOf(const QImage& mask);
+
+// Gives a skinned popup its fixed size and shape (on Wayland, where a shape does not clip,
+// a translucent background instead; offscreen nothing) and centres it over its owner.
+void shapeSkinnedPopup(QWidget& popup, const QRegion& region, QSize size, QWidget* owner);
 
 // Builds the three regions from the mask. Without a usable mask the window is the
 // fallback rectangle, unshaped.
