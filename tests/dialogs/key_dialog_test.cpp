@@ -330,6 +330,36 @@ TEST(CDialogGetKeyWidget, ConfirmHandsTheKeyOverBeforeClosing) {
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
 }
 
+TEST(CDialogGetKeyWidget, LooksFollowHoverAndPressAndTheShapeFollowsTheMask) {
+    KeyDialogWorld w;
+    const QImage& mask = w.pictures.picture(builtSkins() / "keyset_mask.jpg");
+    const QImage& normal = w.pictures.picture(builtSkins() / "keyset_normal.jpg");
+    const QImage& over = w.pictures.picture(builtSkins() / "keyset_over.jpg");
+    const QImage& down = w.pictures.picture(builtSkins() / "keyset_down.jpg");
+    ASSERT_FALSE(mask.isNull());
+    for (int y = 0; y < mask.height(); y += 7) {
+        for (int x = 0; x < mask.width(); x += 7) {
+            const QColor c = mask.pixelColor(x, y);
+            const bool cut = c.red() > 100 && c.green() > 100 && c.blue() > 100;
+            ASSERT_EQ(w.dialog->windowRegion().contains(QPoint(x, y)), !cut) << x << "," << y;
+        }
+    }
+    // A corner of the confirm button, away from its caption.
+    const QPoint probe(43, 163);
+    auto pixel = [&] { return w.dialog->render().pixelColor(probe); };
+    EXPECT_EQ(pixel(), normal.pixelColor(probe));
+    QMouseEvent move(QEvent::MouseMove, QPointF(probe), QPointF(probe), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w.dialog.get(), &move);
+    EXPECT_EQ(w.dialog->state().hovered(), kKeyButtonConfirm);
+    EXPECT_EQ(pixel(), over.pixelColor(probe));
+    w.shared.keyButtonPressed = true;  // as a press shows it, before the confirm closes
+    EXPECT_EQ(pixel(), down.pixelColor(probe));
+    EXPECT_NE(over.pixelColor(probe), down.pixelColor(probe));
+    EXPECT_NE(normal.pixelColor(probe), over.pixelColor(probe));
+    w.dialog->done(0);
+}
+
 TEST(CDialogGetKeyWidget, MissingLayoutEndsTheDialogOnceUp) {
     RecordingMessageSink sink;
     ScopedMessageSink scoped(sink);
