@@ -172,6 +172,17 @@ TEST(DialogGetKeyState, TheKeyLetGoLastIsKept) {
 
 // --- The widget, offscreen ---
 
+// The mouse onto a point of the widget, and its left button down there.
+void leftPress(QWidget& widget, QPoint at) {
+    const QPointF local(at);
+    QMouseEvent move(QEvent::MouseMove, local, widget.mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, local, widget.mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+}
+
 std::filesystem::path builtSkins() {
     return std::filesystem::path(GMOUSE_BIN_DIR) / "skins";
 }
@@ -198,14 +209,7 @@ struct KeyDialogWorld {
         QKeyEvent event(type, qtKey, Qt::NoModifier, keycode, keysym, 0);
         QCoreApplication::sendEvent(dialog.get(), &event);
     }
-    void click(QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), dialog->mapToGlobal(QPointF(at)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(dialog.get(), &move);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), dialog->mapToGlobal(QPointF(at)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(dialog.get(), &press);
-    }
+    void click(QPoint at) { leftPress(*dialog, at); }
     bool released() const {
         return QWidget::keyboardGrabber() == nullptr && !dialog->capturing() &&
                !shared.keyCaptureActive && !shared.keyButtonPressed;
@@ -316,12 +320,7 @@ TEST(CDialogGetKeyWidget, ConfirmHandsTheKeyOverBeforeClosing) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier, 105, 0xffe4, 0);
     QCoreApplication::sendEvent(&dialog, &press);
     EXPECT_EQ(shared.capturedKeyName, u"RCONTROL");
-    QMouseEvent move(QEvent::MouseMove, QPointF(60, 170), QPointF(60, 170), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&dialog, &move);
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 170), QPointF(60, 170), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&dialog, &down);
+    leftPress(dialog, QPoint(60, 170));
     EXPECT_EQ(handed, 228);
     EXPECT_TRUE(visibleAtConfirm);
     EXPECT_FALSE(dialog.isVisible());

@@ -20,6 +20,16 @@ namespace {
 
 using test::processUntil;
 
+// The mouse onto the dialog's confirm button, and its left button down there.
+void clickConfirm(QWidget& dialog) {
+    const QPointF at(60, 170);
+    QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &move);
+    QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialog, &down);
+}
+
 // The macro page's editor on the generated skin's macro folder, its keys wired as in the
 // window, and the first macro of the first group selected.
 struct KeysWorld {
@@ -116,12 +126,7 @@ TEST(MacroPageKeys, ModifyCapturesAKeyAndConfirmWritesIt) {
         EXPECT_EQ(QWidget::keyboardGrabber(), dialog);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 62, 0xffe2, 0);
         QCoreApplication::sendEvent(dialog, &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(60, 170), QPointF(60, 170), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(dialog, &move);
-        QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 170), QPointF(60, 170),
-                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(dialog, &down);
+        clickConfirm(*dialog);
     });
     w.editor.Modify();
     EXPECT_EQ(w.registered, (std::vector<QDialog*>{seen, nullptr}));
@@ -140,14 +145,7 @@ TEST(MacroPageKeys, ExitAndConfirmWithoutAKeyLeaveTheEvent) {
     };
     const Way ways[] = {
         {"exit from the notification menu", [](CDialogGetKey& d) { d.done(0); }},
-        {"confirm before any key", [](CDialogGetKey& d) {
-             QMouseEvent move(QEvent::MouseMove, QPointF(60, 170), QPointF(60, 170), Qt::NoButton,
-                              Qt::NoButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(&d, &move);
-             QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 170), QPointF(60, 170),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QCoreApplication::sendEvent(&d, &down);
-         }},
+        {"confirm before any key", [](CDialogGetKey& d) { clickConfirm(d); }},
     };
     for (const Way& way : ways) {
         KeysWorld w;
