@@ -121,6 +121,30 @@ void MacroEditor::setRecording(bool recording) {
     changed(kPageRedraw);
 }
 
+void MacroEditor::beginRecording(int macro) {
+    ChangeBatch batch(*this);
+    m_recording = true;
+    m_shownMacro = macro;
+    clearEventList();
+    clearLedDetail();
+    setRepeatField(u"1", m_repeatEnabled);
+    changed(kPageRedraw);
+}
+
+void MacroEditor::endRecording(bool kept) {
+    ChangeBatch batch(*this);
+    m_recording = false;
+    if (kept) {
+        storeShownMacro();
+        RefillEventList(m_shownMacro);
+        const Macro* record = shownRecord();
+        if (record != nullptr && (record->playMode & 3) == 0) {
+            setRepeatField(m_repeatText, true);
+        }
+    }
+    changed(kPageRedraw);
+}
+
 std::optional<MacroListRow> MacroEditor::selectedMacroRow() const {
     if (m_macroRowSelected < 0 || m_macroRowSelected >= static_cast<int>(m_rowTable.size())) {
         return std::nullopt;
@@ -273,7 +297,10 @@ void MacroEditor::AddEventRows(int macro, int event) {
     }
     const Macro& record = m_model.table->records[static_cast<std::size_t>(macro)];
     const int count = eventCountOf(record);
-    if (event < 0 || event >= count) {
+    // While recording the count is set only at the stop: the recorded event is the last
+    // one so far, and its own pause row comes with the next event.
+    const bool live = m_recording && macro == m_shownMacro;
+    if (event < 0 || event >= kMaxEvents || (!live && event >= count)) {
         return;
     }
     const auto e = static_cast<std::size_t>(event);
@@ -290,7 +317,7 @@ void MacroEditor::AddEventRows(int macro, int event) {
     const int rows = static_cast<int>(m_eventRows.size());
     const int wanted = m_recording ? rows - 1 : m_rememberedEventSelection;
     m_eventSelection = wanted >= 0 && wanted < rows ? wanted : -1;
-    if (event == count - 1) {
+    if (!live && event == count - 1) {
         m_eventRows.push_back({pauseRowText(record.delayAfter[e]), kNoStyle});
         // The re-selection above ran before the last pause row existed.
     }
@@ -792,7 +819,8 @@ void MacroEditor::applyCapturedKey(std::uint8_t usage) {
     Macro* record = shownRecord();
     const int event = row / 2;
     // Kinds from 0xF4 on carry counters and blocks: a key code there would break them.
-    const bool usable = usage < 0xF4;
+    // Code 0 means no key was pressed since the dialog opened: the event stays as it is.
+    const bool usable = usage != kKindPause && usage < 0xF4;
     if (record != nullptr && event < eventCountOf(*record) && usable && !groupProtected() &&
         !m_recording) {
         record->kind[static_cast<std::size_t>(event)] = usage;

@@ -117,6 +117,12 @@ public:
     // event list then keeps its last row selected on every refill.
     bool recording() const { return m_recording; }
     void setRecording(bool recording);
+    // A recording started on macro `macro`: it is the shown macro, both lists are empty
+    // and the repeat field reads "1"; recorded events then come through AddEventRows.
+    void beginRecording(int macro);
+    // The recording ended. Kept: the macro is stored as the selected row's macro, the
+    // event list refilled and the repeat field enabled for playback mode 0.
+    void endRecording(bool kept);
     // The key dialog's shared texts.
     bool keyEditPending() const { return m_keyEditPending; }
     const std::u16string& capturedKeyName() const { return m_capturedKeyName; }

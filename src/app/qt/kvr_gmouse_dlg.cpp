@@ -34,6 +34,7 @@
 #include "dialogs/qt/dialog_gun.h"
 #include "macro/macro_file.h"
 #include "editor/qt/macro_page.h"
+#include "editor/qt/macro_page_keys.h"
 #include "skin/qt/main_page_view.h"
 
 static void initGmouseResources() {
@@ -69,6 +70,8 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
     m_chooser->setOwner(this);
     initGmouseResources();
     m_macroPage = std::make_unique<MacroPage>(*this, m_session);
+    m_pageKeys = std::make_unique<MacroPageKeys>(m_macroPage->editor(), *this,
+                                                 [this](QDialog* d) { registerKeyDialog(d); });
     attachMacroPage();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -119,6 +122,7 @@ CKVR_GMouseDlg::~CKVR_GMouseDlg() {
     if (m_pageView) {
         m_pageView->shutDown();
     }
+    m_pageKeys.reset();
     m_macroPage.reset();
     removeTrayIcon();
 }

@@ -33,6 +33,7 @@ class FileChooser;
 class QtFileChooser;
 class LogindWatcher;
 class MacroPage;
+class MacroPageKeys;
 class Session;
 class UdevNotifier;
 
@@ -98,6 +99,7 @@ public:
     PageView& pageView() { return *m_pageView; }
     // The macro page's lists, menus and editor.
     MacroPage& macroPage() { return *m_macroPage; }
+    MacroPageKeys& macroPageKeys() { return *m_pageKeys; }
     // The window as the user sees it: the composed page inside the window's shape, the
     // cut-out parts transparent.
     QImage renderFrame();
@@ -183,6 +185,7 @@ private:
     std::array<std::u16string_view, kLedModeCount> m_ledModeNames{};
     std::unique_ptr<PageView> m_pageView;
     std::unique_ptr<MacroPage> m_macroPage;
+    std::unique_ptr<MacroPageKeys> m_pageKeys;  // the key dialog and recording
     CKvrMenu m_trayMenu;
     std::unique_ptr<QtFileChooser> m_chooser;
     FileChooser* m_chooserOverride = nullptr;

@@ -65,10 +65,7 @@ void WarningDlg::paintEvent(QPaintEvent*) {
         if (b.caption.empty()) {
             continue;
         }
-        const QString text = QString::fromStdU16String(b.caption);
-        const int x = b.left + (b.width - metrics.horizontalAdvance(text)) / 2;
-        const int y = b.top + (b.height - metrics.height()) / 2;
-        painter.drawText(QPoint(x, y + metrics.ascent()), text);
+        drawCentredInButton(painter, b.caption, b, metrics);
     }
 }
 

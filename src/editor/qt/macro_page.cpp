@@ -240,6 +240,9 @@ void MacroPage::leavePage() {
     if (!m_shown) {
         return;
     }
+    if (m_editor.recording()) {
+        m_editor.toggleRecording();  // another page ends the recording as its button does
+    }
     m_shown = false;
     closeLedPopup();
     for (CListBoxXI* box : {m_macroList.data(), m_eventList.data(), m_ledList.data()}) {

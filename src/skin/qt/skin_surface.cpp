@@ -4,6 +4,14 @@
 
 namespace gm {
 
+void drawCentredInButton(QPainter& painter, std::u16string_view text, const SkinButton& button,
+                         const QFontMetrics& metrics) {
+    const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const int x = button.left + (button.width - metrics.horizontalAdvance(s)) / 2;
+    const int y = button.top + (button.height - metrics.height()) / 2;
+    painter.drawText(QPoint(x, y + metrics.ascent()), s);
+}
+
 QColor colorFromRef(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));

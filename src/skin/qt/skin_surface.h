@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -16,6 +17,11 @@ namespace gm {
 QColor colorFromRef(std::uint32_t bgr);
 QRect toQRect(const SkinRect& rect);
 QRect toQRect(const SkinButton& button);
+
+// Draws text with the painter's pen centred in a popup's button by its measured extent
+// (integer halves), always, whatever the position.
+void drawCentredInButton(QPainter& painter, std::u16string_view text, const SkinButton& button,
+                         const QFontMetrics& metrics);
 
 // The off-screen surface of one paint: it starts as the at-rest picture, entries take
 // their state by copying their rectangle from another whole-window picture at the same

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/skin_surface.h"
 

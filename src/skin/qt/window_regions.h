@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QSize>
+#include <QWidget>
 
 #include "skin/main_layouts.h"
 #include "skin/window_region.h"
@@ -24,6 +25,7 @@ struct WindowRegions {
 QRegion toQRegion(const WindowRegion& region);
 // The shape a mask picture gives (a null mask gives an empty region).
 WindowRegion windowRegionOf(const QImage& mask);
+
 
 // Builds the three regions from the mask. Without a usable mask the window is the
 // fallback rectangle, unshaped.

@@ -1,0 +1,241 @@
+#include "editor/macro_recorder.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "macro/key_codes.h"
+#include "platform/message_sink.h"
+
+namespace gm {
+namespace {
+
+class FakeCapture final : public KeyCaptureControl {
+public:
+    void startCapture() override { m_on = true; ++starts; }
+    void stopCapture() override { if (m_on) ++stops; m_on = false; }
+    bool isCapturing() const override { return m_on; }
+    int starts = 0;
+    int stops = 0;
+
+private:
+    bool m_on = false;
+};
+
+struct RecorderWorld {
+    FakeCapture capture;
+    std::int64_t now = 5000;
+    MacroRecorder recorder{capture, [this] { return now; }};
+    MacroTable table;
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    std::vector<int> rows;
+
+    RecorderWorld() {
+        table.count = 2;
+        Macro& old = table.records[0];
+        setMacroName(old, u"Old");
+        old.playMode = 2;
+        old.repeatCount = 7;
+        old.optionA = 3;
+        for (int i = 0; i < 4; ++i) appendEvent(old, MacroEvent{0x10, 1, 0, 0, 99});
+        recorder.setRowsAdded([this](int macro, int event) { rows.push_back(macro * 1000 + event); });
+    }
+    int key(bool press, std::uint8_t vk, std::int64_t at = -1) {
+        if (at >= 0) now = at;
+        return recorder.RecordKeyMessage(KeyMessage{press ? WM_KEYDOWN : WM_KEYUP, vk});
+    }
+    const Macro& macro() const { return table.records[0]; }
+};
+
+TEST(MacroRecorder, TwoKeysGiveFourEventsWithTheMeasuredPauses) {
+    RecorderWorld w;
+    ASSERT_EQ(w.recorder.StartRecording(w.table, 0, u"Mine", 1), MacroRecorder::StartResult::Started);
+    EXPECT_TRUE(w.capture.isCapturing());
+    // Started over from the blank template, keeping the row's name and the playback mode.
+    EXPECT_EQ(w.macro().eventCount, 0);
+    EXPECT_EQ(macroName(w.macro()), u"Mine");
+    EXPECT_EQ(w.macro().playMode, 2);
+    EXPECT_EQ(w.macro().repeatCount, 1);
+    EXPECT_EQ(w.macro().optionA, 0);
+    EXPECT_EQ(w.macro().optionB, 10);
+    EXPECT_EQ(w.macro().kind[3], 0);
+
+    EXPECT_EQ(w.key(true, 'A', 6000), 0);
+    EXPECT_EQ(w.key(false, 'A', 6150), 1);
+    EXPECT_EQ(w.key(true, 'B', 6400), 2);
+    EXPECT_EQ(w.key(false, 'B', 6500), 3);
+    EXPECT_EQ(w.rows, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(w.macro().eventCount, 0) << "the count is set when the recording stops";
+    ASSERT_TRUE(w.recorder.StopRecording());
+    EXPECT_FALSE(w.capture.isCapturing());
+    EXPECT_FALSE(w.recorder.recordingActive());
+
+    const Macro& m = w.macro();
+    ASSERT_EQ(m.eventCount, 4);
+    const MacroEvent expected[] = {
+        {4, kActionPress, 0, 0, 150}, {4, kActionRelease, 0, 0, 250},
+        {5, kActionPress, 0, 0, 100}, {5, kActionRelease, 0, 0, 20},
+    };
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(eventAt(m, i), expected[i]) << i;
+    EXPECT_FALSE(w.recorder.StopRecording());
+    EXPECT_TRUE(w.sink.messages().empty());
+}
+
+TEST(MacroRecorder, RepeatsAndKeysHeldBeforeTheStartRecordNothing) {
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 1, u"Second", 0);
+    struct Step {
+        bool press;
+        std::uint8_t vk;
+        int slot;
+        const char* what;
+    };
+    const Step steps[] = {
+        {false, 'Q', -1, "Q went down before the start"},
+        {true, 'A', 0, "A"},
+        {true, 'A', -1, "auto-repeat"},
+        {true, 'A', -1, "auto-repeat"},
+        {true, 160, 1, "left Shift"},
+        {true, 'A', -1, "A repeating again after Shift"},
+        {false, 160, 2, "left Shift up"},
+        {false, 'A', 3, "A up"},
+        {false, 'A', -1, "a second release"},
+        {true, 'A', 4, "A again is a new press"},
+    };
+    for (const Step& s : steps) EXPECT_EQ(w.key(s.press, s.vk), s.slot) << s.what;
+    EXPECT_EQ(w.recorder.pressCount(), 3);
+    w.recorder.StopRecording();
+    const Macro& m = w.table.records[1];
+    ASSERT_EQ(m.eventCount, 5);
+    EXPECT_EQ(m.kind[1], virtualKeyToHid(160, 0));
+    EXPECT_EQ(m.action[2], kActionRelease);
+    EXPECT_EQ(m.action[4], kActionPress);
+}
+
+TEST(MacroRecorder, PausesAreCappedAndTheFirstKeyOnlyRestartsTheClock) {
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    w.key(true, 'A', 90000);        // long after the start: restarts the measure only
+    w.key(false, 'A', 90000 + 70000);  // more than 65.535 s
+    w.key(true, 'B', 160000 + 65535);
+    w.key(false, 'B', 225535);
+    w.recorder.StopRecording();
+    EXPECT_EQ(w.macro().delayAfter[0], 65535);
+    EXPECT_EQ(w.macro().delayAfter[1], 65535);
+    EXPECT_EQ(w.macro().delayAfter[2], 0);
+    EXPECT_EQ(w.macro().delayAfter[3], 20);
+    // A single key message still ends on the 20 ms pause.
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    w.key(true, 'C', 300000);
+    w.recorder.StopRecording();
+    EXPECT_EQ(w.macro().eventCount, 1);
+    EXPECT_EQ(w.macro().delayAfter[0], 20);
+}
+
+TEST(MacroRecorder, TheHundredAndEleventhEventIsRefused) {
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    for (int i = 0; i < 55; ++i) {
+        const auto vk = static_cast<std::uint8_t>('A' + i % 26);
+        ASSERT_GE(w.key(true, vk), 0);
+        ASSERT_GE(w.key(false, vk), 0);
+    }
+    EXPECT_EQ(w.recorder.recordedCount(), 110);
+    EXPECT_TRUE(w.sink.messages().empty());
+    EXPECT_EQ(w.key(true, 'X'), -1);
+    EXPECT_EQ(w.key(true, 'X'), -1);   // its repeat: no second box
+    EXPECT_EQ(w.key(false, 'X'), -1);  // every further key message shows the box
+    EXPECT_EQ(w.sink.messages(), (std::vector<std::u16string>{u"More than limit!", u"More than limit!"}));
+    w.recorder.StopRecording();
+    EXPECT_EQ(w.macro().eventCount, 110);
+    EXPECT_EQ(w.macro().delayAfter[109], 20);
+}
+
+TEST(MacroRecorder, PressAndHeldKeyLimits) {
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    // 47 taps and 8 keys held: 102 events, 55 presses.
+    for (int i = 0; i < 47; ++i) {
+        w.key(true, 'A');
+        w.key(false, 'A');
+    }
+    for (std::uint8_t vk = 'B'; vk < 'B' + 8; ++vk) ASSERT_GE(w.key(true, vk), 0);
+    EXPECT_EQ(w.recorder.pressCount(), 55);
+    EXPECT_EQ(w.key(true, 'Z'), -1) << "the 56th press is ignored";
+    EXPECT_EQ(w.key(false, 'Z'), -1);
+    EXPECT_EQ(w.key(false, 'B'), 102) << "releases of held keys are still taken";
+    EXPECT_TRUE(w.sink.messages().empty());
+
+    // Nine keys held at once: a tenth press is not taken, nor its release.
+    RecorderWorld h;
+    h.recorder.StartRecording(h.table, 0, u"M", 1);
+    for (std::uint8_t vk = 'A'; vk < 'A' + 9; ++vk) ASSERT_GE(h.key(true, vk), 0);
+    EXPECT_EQ(h.recorder.heldKeyCount(), 9u);
+    EXPECT_EQ(h.key(true, 'Z'), -1);
+    EXPECT_EQ(h.key(false, 'Z'), -1);
+    EXPECT_EQ(h.key(false, 'E'), 9);
+    EXPECT_EQ(h.key(true, 'Z'), 10) << "a place became free";
+}
+
+TEST(MacroRecorder, AbandoningLeavesTheMacroEmptyAndEndsTheCapture) {
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    w.key(true, 'A');
+    w.key(false, 'A');
+    w.recorder.AbandonRecording();
+    EXPECT_FALSE(w.recorder.recordingActive());
+    EXPECT_FALSE(w.capture.isCapturing());
+    EXPECT_EQ(w.capture.stops, 1);
+    Macro empty;
+    setMacroName(empty, u"M");
+    empty.playMode = 2;
+    empty.repeatCount = 1;
+    empty.optionB = 10;
+    EXPECT_EQ(w.macro(), empty);
+    EXPECT_EQ(w.key(true, 'B'), -1) << "no recording after abandoning";
+    EXPECT_FALSE(w.recorder.StopRecording());
+}
+
+TEST(MacroRecorder, RefusedStarts) {
+    struct Case {
+        bool protectedGroup;
+        int macro;
+        std::int32_t language;
+        MacroRecorder::StartResult result;
+        std::vector<std::u16string> messages;
+    };
+    const Case cases[] = {
+        {true, 0, 1, MacroRecorder::StartResult::Protected, {u"Cryptographic macros cannot be modified"}},
+        {true, 0, 0, MacroRecorder::StartResult::Protected, {u"加密宏不能修改"}},
+        {false, 2, 1, MacroRecorder::StartResult::NoMacro, {}},
+        {false, 25, 1, MacroRecorder::StartResult::NoMacro, {}},
+        {false, -1, 1, MacroRecorder::StartResult::Started, {}},  // a negative row means macro 0
+    };
+    for (const Case& c : cases) {
+        RecorderWorld w;
+        w.table.protectedGroup = c.protectedGroup;
+        const Macro before = w.macro();
+        EXPECT_EQ(w.recorder.StartRecording(w.table, c.macro, u"M", c.language), c.result);
+        EXPECT_EQ(w.sink.messages(), c.messages);
+        const bool started = c.result == MacroRecorder::StartResult::Started;
+        EXPECT_EQ(w.capture.isCapturing(), started);
+        if (!started) EXPECT_EQ(w.macro(), before);
+        if (started) {
+            EXPECT_EQ(w.recorder.StartRecording(w.table, 1, u"M", 1),
+                      MacroRecorder::StartResult::AlreadyRecording);
+            EXPECT_EQ(w.recorder.shownMacro(), 0);
+        }
+    }
+}
+
+TEST(MacroRecorder, RecordButtonCaptions) {
+    EXPECT_EQ(recordButtonCaption(false, 1), u"Record");
+    EXPECT_EQ(recordButtonCaption(true, 1), u"Stop");
+    EXPECT_EQ(recordButtonCaption(false, 0), u"录制");
+    EXPECT_EQ(recordButtonCaption(true, 0), u"停止");
+}
+
+}  // namespace
+}  // namespace gm
