@@ -28,6 +28,8 @@
 #include "platform/text.h"
 #include "skin/picture_names.h"
 #include "dialogs/qt/button_menu_popups.h"
+#include "editor/qt/macro_page.h"
+#include "skin/qt/main_page_view.h"
 
 static void initGmouseResources() {
     Q_INIT_RESOURCE(gmouse);
@@ -60,6 +62,8 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
       m_chooser(std::make_unique<QtFileChooser>()) {
     m_chooser->setOwner(this);
     initGmouseResources();
+    m_macroPage = std::make_unique<MacroPage>(*this, m_session);
+    attachMacroPage();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -95,6 +99,7 @@ CKVR_GMouseDlg::~CKVR_GMouseDlg() {
     if (m_pageView) {
         m_pageView->shutDown();
     }
+    m_macroPage.reset();
     removeTrayIcon();
 }
 
@@ -126,7 +131,14 @@ void CKVR_GMouseDlg::setPageView(std::unique_ptr<PageView> view) {
         m_pageView->shutDown();
     }
     m_pageView = std::move(view);
+    attachMacroPage();
     requestFullRedraw();
+}
+
+void CKVR_GMouseDlg::attachMacroPage() {
+    if (auto* view = dynamic_cast<MainPageView*>(m_pageView.get()); view != nullptr && m_macroPage) {
+        m_macroPage->attach(*view);
+    }
 }
 
 const std::filesystem::path& CKVR_GMouseDlg::skinFolder() const {
@@ -167,23 +179,27 @@ void CKVR_GMouseDlg::windowStep(int step) {
         m_layouts = LoadMainLayouts(skinFolder(), language, [this] { CloseSequence(); });
         break;
     case kStepListObjects:
-        break;  // the macro page's list objects: the macro editor's hook
+        m_macroPage->runStartupStep(step);
+        break;
     case kStepLedModeNames:
         m_ledModeNames = ledModeNamesFor(language);
         break;
     case kStepImageLists:
-        break;  // the lists' image lists: the macro editor's hook
+        m_macroPage->runStartupStep(step);
+        break;
     case kStepWarningLayout:
         break;  // loaded at step 14
     case kStepWindowRegion:
         applyWindowRegion();
         break;
     case kStepEventSelection:
-        break;  // the event list's remembered row: the macro editor's hook
+        m_macroPage->runStartupStep(step);
+        break;
     case kStepContextMenus:
         // The notification menu; the macro page's context menus come from its hook.
         m_trayMenu.LoadMenu(trayMenuTemplate(language));
         m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        m_macroPage->runStartupStep(step);
         break;
     case kStepMouseAbsent:
         // The session has shown the plug-in message; no icon and no channel exist yet.
@@ -233,6 +249,7 @@ void CKVR_GMouseDlg::OnLanguageChanged() {
     m_ledModeNames = ledModeNamesFor(language);
     m_trayMenu.LoadMenu(trayMenuTemplate(language));
     m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+    m_macroPage->reloadMenus();
     if (m_tray != nullptr) {
         m_tray->setToolTip(name);
     }

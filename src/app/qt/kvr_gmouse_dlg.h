@@ -30,6 +30,7 @@ class DeviceNoticeSource;
 class FileChooser;
 class QtFileChooser;
 class LogindWatcher;
+class MacroPage;
 class Session;
 class UdevNotifier;
 
@@ -93,6 +94,8 @@ public:
     // The page area's painter and mouse handler; the window starts with a plain one.
     void setPageView(std::unique_ptr<PageView> view);
     PageView& pageView() { return *m_pageView; }
+    // The macro page's lists, menus and editor.
+    MacroPage& macroPage() { return *m_macroPage; }
     // The window as the user sees it: the composed page inside the window's shape, the
     // cut-out parts transparent.
     QImage renderFrame();
@@ -148,6 +151,7 @@ private:
     void endDialog(int result);
     void showSystemMenu(QPoint globalPos);
     void startWatchingNotices();
+    void attachMacroPage();
 
     Session& m_session;
     std::u16string m_commandLine;
@@ -160,6 +164,7 @@ private:
     std::array<QFont, 4> m_fonts;
     std::array<std::u16string_view, kLedModeCount> m_ledModeNames{};
     std::unique_ptr<PageView> m_pageView;
+    std::unique_ptr<MacroPage> m_macroPage;
     CKvrMenu m_trayMenu;
     std::unique_ptr<QtFileChooser> m_chooser;
     FileChooser* m_chooserOverride = nullptr;

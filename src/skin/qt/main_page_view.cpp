@@ -164,7 +164,15 @@ void MainPageView::mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton butt
     }
     m_pressGlobal = globalPos;
     prepare();
+    const std::uint8_t before = currentPage();
     m_controller.press(pos.x(), pos.y());
+    noticePageLeft(before);
+}
+
+void MainPageView::noticePageLeft(std::uint8_t before) {
+    if (before == kPageMacro && currentPage() != kPageMacro && m_macroHooks.leavePage) {
+        m_macroHooks.leavePage();
+    }
 }
 
 void MainPageView::mouseRelease(QPoint pos, Qt::MouseButton button, Qt::MouseButtons) {
@@ -198,7 +206,9 @@ void MainPageView::shutDown() {
 void MainPageView::showPage(std::uint8_t page) {
     m_pendingPage.reset();
     m_controller.setModel(currentModel());
+    const std::uint8_t before = currentPage();
     m_controller.showPage(page);
+    noticePageLeft(before);
     m_host.requestFullRedraw();
 }
 

@@ -23,6 +23,8 @@ struct MacroPageHooks {
     std::function<MacroPageStatus()> status;
     std::function<void()> closeListEditors;
     std::function<void()> setUpPage;
+    // Another page was chosen: the macro page's child windows go.
+    std::function<void()> leavePage;
     std::function<void(MacroPageCommand)> run;
 };
 
@@ -79,6 +81,8 @@ private:
     void prepare();
     void lightingTick();
     QPoint globalPoint(const PopupPlacement& placement) const;
+    // Tells the macro editor when the page shown before was the macro page and is no more.
+    void noticePageLeft(std::uint8_t before);
 
     PageHost& m_host;
     PageController m_controller;

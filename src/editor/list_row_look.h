@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// How a row of the macro page's lists is drawn: colours, indent and where its text starts.
+namespace gm {
+
+struct ListRgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const ListRgb&, const ListRgb&) = default;
+};
+
+inline constexpr ListRgb kListSelectedBackground{93, 93, 93};
+inline constexpr ListRgb kListBackground{22, 22, 22};
+inline constexpr ListRgb kListSelectedText{0, 216, 255};
+inline constexpr ListRgb kListText{255, 255, 255};
+
+enum class ListRowKind { MacroList, EventList, LedDetail };
+
+struct ListRowLook {
+    ListRgb background;
+    ListRgb text;
+    int indent = 0;      // the row's content moves this far right
+    int textOffset = 0;  // the text starts this far right of the indented left edge
+    friend bool operator==(const ListRowLook&, const ListRowLook&) = default;
+};
+
+// iconWidth: the width of the icon drawn for the row, 0 when it has none.
+ListRowLook listRowLook(ListRowKind kind, std::int32_t style, bool selected, bool hasImageList,
+                        int iconWidth);
+
+}  // namespace gm
