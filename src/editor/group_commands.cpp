@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "editor/macro_editor.h"
 #include "macro/folder_ops.h"
 #include "macro/macro_file.h"
 #include "macro/macro_transfer.h"
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char16_t kMoreThanLimit[] = u"More than limit!";
 constexpr char16_t kGroupLimitCn[] = u"宏组数量已超出!";
 constexpr char16_t kDoubleName[] = u"Double name!";
 constexpr char16_t kDoubleNameSuffix[] = u"' Double name!";
@@ -27,8 +27,6 @@ constexpr char16_t kEmptyName[] = u"名称不能为空!";
 constexpr char16_t kFileNotFound[] = u"not find File!";
 constexpr char16_t kInvalidCharacter[] = u"Invalid: Delete Invalid character";
 constexpr char16_t kSelectRow[] = u"请选择条目";
-constexpr char16_t kSelectMacroEn[] = u"Please select a macro";
-constexpr char16_t kSelectMacroCn[] = u"请选择一个宏";
 // A file of the macro folder that cannot be written: the change is undone.
 constexpr char16_t kWriteFailed[] = u"Error!";
 
@@ -226,7 +224,7 @@ int FindMacroByName(const MacroTable& table, std::u16string_view name, int n) {
 ListRefresh newMacroGroup(GroupCommandContext ctx, MacroListState& state) {
     GroupList& groups = ctx.groups;
     if (groups.count >= kMaxGroups) {
-        showMessage(isEnglish(ctx) ? kMoreThanLimit : kGroupLimitCn);
+        showMessage(isEnglish(ctx) ? kMoreThanLimitMessage : kGroupLimitCn);
         return {};
     }
     if (groups.indexOf(kNewItemName) >= 0) {
@@ -264,7 +262,7 @@ ListRefresh newMacro(GroupCommandContext ctx, MacroListState& state, int row) {
     MacroTable& table = ctx.table;
     const int n = std::clamp<int>(table.count, 0, static_cast<int>(kMaxGroupMacros));
     if (n >= static_cast<int>(kMaxGroupMacros)) {
-        showMessage(kMoreThanLimit);
+        showMessage(kMoreThanLimitMessage);
         return {};
     }
     if (FindMacroByName(table, kNewItemName, n) < n) {
@@ -371,7 +369,7 @@ ListRefresh deleteMacro(GroupCommandContext ctx, MacroListState& state, int row)
         return {};
     }
     if (row < 0 || place(row) >= rows.size() || rows[place(row)].isGroup) {
-        showMessage(isEnglish(ctx) ? kSelectMacroEn : kSelectMacroCn);
+        showMessage(isEnglish(ctx) ? kSelectMacroMessageEn : kSelectMacroMessageCn);
         return {};
     }
     const MacroListRow selected = rows[place(row)];
@@ -444,17 +442,17 @@ ListRefresh exportMacroGroup(GroupCommandContext ctx, MacroListState& state, int
 std::optional<ListRefresh> runMacroListCommand(std::int32_t command, GroupCommandContext ctx,
                                                MacroListState& state, int row, FileChooser& chooser) {
     switch (command) {
-    case kCmdNewMacroGroup: return newMacroGroup(ctx, state);
-    case kCmdNewMacro: return newMacro(ctx, state, row);
-    case kCmdDeleteMacroGroup: return deleteMacroGroup(ctx, state, row);
-    case kCmdResetAllMacroGroups: return resetAllMacroGroups(ctx, state);
-    case kCmdImportMacroGroup: return importMacroGroup(ctx, state, chooser);
-    case kCmdExportMacroGroup:
-    case kCmdExportMacroGroupProtected:
-        return exportMacroGroup(ctx, state, row, chooser, command == kCmdExportMacroGroupProtected);
-    case kCmdDeleteMacro: return deleteMacro(ctx, state, row);
-    case kCmdRenameMacroGroup:
-    case kCmdRenameMacro: return ListRefresh{};
+    case ID_NEW_MACRO_GROUP: return newMacroGroup(ctx, state);
+    case ID_NEW_MACRO: return newMacro(ctx, state, row);
+    case ID_DELETE_MACRO_GROUP: return deleteMacroGroup(ctx, state, row);
+    case ID_RESET_ALL_GROUPS: return resetAllMacroGroups(ctx, state);
+    case ID_IMPORT_GROUP: return importMacroGroup(ctx, state, chooser);
+    case ID_EXPORT_GROUP:
+    case ID_EXPORT_GROUP_PROTECTED:
+        return exportMacroGroup(ctx, state, row, chooser, command == ID_EXPORT_GROUP_PROTECTED);
+    case ID_DELETE_MACRO: return deleteMacro(ctx, state, row);
+    case ID_RENAME_GROUP:
+    case ID_RENAME_MACRO: return ListRefresh{};
     default: return std::nullopt;
     }
 }

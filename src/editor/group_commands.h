@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/editor_menus.h"
 #include "editor/list_refresh.h"
 #include "editor/macro_list_state.h"
 #include "macro/group_list.h"
@@ -16,20 +17,6 @@
 // group. Each command leaves the group list, the group index, the group files and the
 // macro table consistent with one another, and says what the lists must show next.
 namespace gm {
-
-// Command numbers of the macro-group menu and of the macro menu.
-enum MacroListCommand : std::int32_t {
-    kCmdNewMacroGroup = 32852,
-    kCmdNewMacro = 32853,
-    kCmdDeleteMacroGroup = 32854,
-    kCmdResetAllMacroGroups = 32855,
-    kCmdRenameMacroGroup = 32856,
-    kCmdImportMacroGroup = 32857,
-    kCmdExportMacroGroup = 32858,
-    kCmdRenameMacro = 32859,
-    kCmdDeleteMacro = 32860,
-    kCmdExportMacroGroupProtected = 32865,
-};
 
 inline constexpr char16_t kNewItemName[] = u"New";
 

@@ -531,25 +531,25 @@ TEST_F(GroupCommandsTest, MenuCommandsReachTheirHandlers) {
     ScriptedFileChooser chooser;
     EXPECT_FALSE(runMacroListCommand(32861, ctx(), state, 0, chooser).has_value());
     // The renames only start the in-place edit, which the list does.
-    for (std::int32_t command : {kCmdRenameMacroGroup, kCmdRenameMacro}) {
+    for (std::int32_t command : {ID_RENAME_GROUP, ID_RENAME_MACRO}) {
         const auto r = runMacroListCommand(command, ctx(), state, 0, chooser);
         ASSERT_TRUE(r.has_value());
         EXPECT_FALSE(r->rebuildMacroList);
     }
-    EXPECT_TRUE(runMacroListCommand(kCmdNewMacroGroup, ctx(), state, 0, chooser)->rebuildMacroList);
+    EXPECT_TRUE(runMacroListCommand(ID_NEW_MACRO_GROUP, ctx(), state, 0, chooser)->rebuildMacroList);
     EXPECT_EQ(groups.names[3], u"New");
-    EXPECT_TRUE(runMacroListCommand(kCmdDeleteMacroGroup, ctx(), state, 3, chooser)->rebuildMacroList);
+    EXPECT_TRUE(runMacroListCommand(ID_DELETE_MACRO_GROUP, ctx(), state, 3, chooser)->rebuildMacroList);
     EXPECT_EQ(groups.count, 3);
-    EXPECT_TRUE(runMacroListCommand(kCmdNewMacro, ctx(), state, 0, chooser)->rebuildMacroList);
+    EXPECT_TRUE(runMacroListCommand(ID_NEW_MACRO, ctx(), state, 0, chooser)->rebuildMacroList);
     EXPECT_EQ(macrosOnDisk(u"A").back(), u"New");
-    EXPECT_TRUE(runMacroListCommand(kCmdDeleteMacro, ctx(), state, rowOf(0, 3), chooser)->rebuildMacroList);
+    EXPECT_TRUE(runMacroListCommand(ID_DELETE_MACRO, ctx(), state, rowOf(0, 3), chooser)->rebuildMacroList);
     EXPECT_EQ(macrosOnDisk(u"A").size(), 3u);
     chooser.addAnswer(std::nullopt);
     chooser.addAnswer(std::nullopt);
     chooser.addAnswer(std::nullopt);
-    runMacroListCommand(kCmdImportMacroGroup, ctx(), state, 0, chooser);
-    runMacroListCommand(kCmdExportMacroGroup, ctx(), state, 0, chooser);
-    runMacroListCommand(kCmdExportMacroGroupProtected, ctx(), state, 0, chooser);
+    runMacroListCommand(ID_IMPORT_GROUP, ctx(), state, 0, chooser);
+    runMacroListCommand(ID_EXPORT_GROUP, ctx(), state, 0, chooser);
+    runMacroListCommand(ID_EXPORT_GROUP_PROTECTED, ctx(), state, 0, chooser);
     ASSERT_EQ(chooser.requests().size(), 3u);
     EXPECT_EQ(chooser.requests()[0].mode, FileDialogRequest::Mode::Open);
     EXPECT_EQ(chooser.requests()[1].mode, FileDialogRequest::Mode::Save);

@@ -12,6 +12,7 @@
 #include "dialogs/qt/kvr_menu.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "editor/macro_editor.h"
+#include "editor/macro_list_commands.h"
 #include "editor/qt/list_box_xi.h"
 
 namespace gm {
@@ -79,6 +80,7 @@ private:
     PageHost& m_host;
     Session& m_session;
     MacroEditor m_editor;
+    MacroListCommands m_listCommands;
     std::function<void(MacroPageCommand)> m_fallback;
 
     QPointer<CListBoxXI> m_macroList;
