@@ -634,6 +634,12 @@ void MacroEditor::Modify() {
     }
 }
 
+void MacroEditor::beginRowEdit(EditorList list, int row) {
+    if (m_editStarter) {
+        m_editStarter(list, row);
+    }
+}
+
 void MacroEditor::ApplyRowEdit(EditorList list, int row, const std::u16string& text) {
     ChangeBatch batch(*this);
     if (list == EditorList::MacroList) {
@@ -790,28 +796,25 @@ void MacroEditor::applyCapturedKey(std::uint8_t usage) {
     RefillEventList(m_shownMacro);
 }
 
-void MacroEditor::chooseLedStepMode(int row) {
-    ChangeBatch batch(*this);
+void MacroEditor::setFirstStepByte(std::size_t byte, std::optional<std::uint8_t> value) {
     Macro* record = shownRecord();
-    const auto mode = ledStepModeOfRow(row);
-    if (!mode || record == nullptr || m_ledDetailBlock >= kMaxBlocks || groupProtected()) {
+    if (!value || record == nullptr || m_ledDetailBlock < 0 || m_ledDetailBlock >= kMaxBlocks ||
+        groupProtected()) {
         return;
     }
-    record->ledBlocks[static_cast<std::size_t>(m_ledDetailBlock)].bytes[4] = *mode;
+    record->ledBlocks[static_cast<std::size_t>(m_ledDetailBlock)].bytes[byte] = *value;
     ShowLedDetail(m_ledDetailBlock);
     storeShownMacro();
 }
 
+void MacroEditor::chooseLedStepMode(int row) {
+    ChangeBatch batch(*this);
+    setFirstStepByte(4, ledStepModeOfRow(row));
+}
+
 void MacroEditor::chooseLedStepColour(int row) {
     ChangeBatch batch(*this);
-    Macro* record = shownRecord();
-    const auto colour = ledStepColourOfRow(row);
-    if (!colour || record == nullptr || m_ledDetailBlock >= kMaxBlocks || groupProtected()) {
-        return;
-    }
-    record->ledBlocks[static_cast<std::size_t>(m_ledDetailBlock)].bytes[5] = *colour;
-    ShowLedDetail(m_ledDetailBlock);
-    storeShownMacro();
+    setFirstStepByte(5, ledStepColourOfRow(row));
 }
 
 void MacroEditor::toggleRecording() {

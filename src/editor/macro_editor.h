@@ -170,6 +170,9 @@ public:
     void DeleteEvent();
     // The key-value menu's "Modify".
     void Modify();
+    // Opens the in-place editor over a row of a list (the rename commands use it on the
+    // macro list).
+    void beginRowEdit(EditorList list, int row);
     // After a committed in-place edit of a row of one of the lists, with its new text.
     void ApplyRowEdit(EditorList list, int row, const std::u16string& text);
     // The repeat field's text changed. Returns the corrected text when the number had to
@@ -204,6 +207,8 @@ private:
     void showSelectedEventLed();
     void writeMacroOf(int macro);
     bool refuseProtected();
+    // The LED step popups' choice: one byte of the shown block's first step.
+    void setFirstStepByte(std::size_t byte, std::optional<std::uint8_t> value);
 
     MacroEditorModel m_model;
     std::function<void(unsigned)> m_listener;

@@ -6,10 +6,8 @@
 namespace gm {
 
 MacroListCommands::MacroListCommands(MacroEditor& editor, Session& session,
-                                     std::function<FileChooser&()> chooser,
-                                     std::function<void(int row)> startRename)
-    : m_editor(editor), m_session(session), m_chooser(std::move(chooser)),
-      m_startRename(std::move(startRename)) {
+                                     std::function<FileChooser&()> chooser)
+    : m_editor(editor), m_session(session), m_chooser(std::move(chooser)) {
     m_editor.setMacroListCommandHandler([this](std::int32_t command) { run(command); });
     m_editor.setRenameHandler([this](int row, const std::u16string& text) { rename(row, text); });
 }
@@ -36,9 +34,7 @@ MacroListState MacroListCommands::state() const {
 void MacroListCommands::run(std::int32_t command) {
     const int row = m_editor.macroListSelection();
     if (command == ID_RENAME_GROUP || command == ID_RENAME_MACRO) {
-        if (m_startRename) {
-            m_startRename(row);
-        }
+        m_editor.beginRowEdit(EditorList::MacroList, row);
         return;
     }
     MacroListState next = state();

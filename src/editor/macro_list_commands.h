@@ -17,10 +17,9 @@ class Session;
 // to date afterwards.
 class MacroListCommands {
 public:
-    // The chooser is asked for when a command needs a file dialog; startRename starts the
-    // in-place edit of a macro-list row.
-    MacroListCommands(MacroEditor& editor, Session& session, std::function<FileChooser&()> chooser,
-                      std::function<void(int row)> startRename);
+    // The chooser is asked for when a command needs a file dialog. The rename commands
+    // open the row for editing through the editor (beginRowEdit).
+    MacroListCommands(MacroEditor& editor, Session& session, std::function<FileChooser&()> chooser);
     ~MacroListCommands();
     MacroListCommands(const MacroListCommands&) = delete;
     MacroListCommands& operator=(const MacroListCommands&) = delete;
@@ -38,7 +37,6 @@ private:
     MacroEditor& m_editor;
     Session& m_session;
     std::function<FileChooser&()> m_chooser;
-    std::function<void(int)> m_startRename;
 };
 
 }  // namespace gm

@@ -31,8 +31,10 @@ protected:
             &session->macroTable(), &session->groups(), &session->folders().macro.macroFolder,
             &session->uiLanguage()});
         commands = std::make_unique<MacroListCommands>(
-            *editor, *session, [this]() -> FileChooser& { return chooser; },
-            [this](int row) { renameStarted.push_back(row); });
+            *editor, *session, [this]() -> FileChooser& { return chooser; });
+        editor->setEditStarter([this](EditorList list, int row) {
+            if (list == EditorList::MacroList) renameStarted.push_back(row);
+        });
         editor->setUpPage();
     }
 

@@ -152,11 +152,12 @@ void CListBoxXI::BeginEdit() {
         return;
     }
     closeEditor();
-    auto* editor = new CEditHelper(viewport());
+    // The editor's notices go to its parent: the list itself, over the row's place.
+    auto* editor = new CEditHelper(this);
     editor->setObjectName(QStringLiteral("inPlaceEditor"));
     editor->setFont(font());
     editor->setFrame(true);
-    editor->setGeometry(visualItemRect(it));
+    editor->setGeometry(visualItemRect(it).translated(viewport()->pos()));
     editor->setText(it->text());
     editor->selectAll();
     editor->show();

@@ -59,9 +59,7 @@ MacroEditorModel modelOf(Session& session) {
 
 MacroPage::MacroPage(PageHost& host, Session& session)
     : m_host(host), m_session(session), m_editor(modelOf(session)),
-      m_listCommands(
-          m_editor, session, [this]() -> FileChooser& { return m_host.fileChooser(); },
-          [this](int row) { startEdit(EditorList::MacroList, row); }) {
+      m_listCommands(m_editor, session, [this]() -> FileChooser& { return m_host.fileChooser(); }) {
     m_editor.setChangeListener([this](unsigned changes) { sync(changes); });
     m_editor.setEditStarter([this](EditorList which, int row) { startEdit(which, row); });
     m_session.setMacroRowSelection([this]() -> std::optional<MacroRowSelection> {

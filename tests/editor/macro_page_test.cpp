@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "dialogs/qt/button_menu_popups.h"
+#include "editor/editor_menus.h"
+#include "editor/qt/list_box_xi.h"
+#include "editor/qt/macro_page.h"
+#include "macro/macro_file.h"
+#include "macro/macro_groups.h"
+#include "skin/page_test_host.h"
+#include "skin/qt/main_page_view.h"
+
+static void initResources() {
+    Q_INIT_RESOURCE(gmouse);
+}
+
+namespace gm::test {
+namespace {
+
+void key(QWidget* target, Qt::Key k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+class ListBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.resize(200, 200);
+        for (int i = 0; i < 3; ++i) {
+            list.AddItem(QStringLiteral("row %1").arg(i), i == 1 ? -1 : i);
+        }
+    }
+    QApplication& m_app = pagesApp();
+    CListBoxXI list{ListBoxKind::EventList};
+};
+
+TEST_F(ListBoxTest, RowsKeepTheirStyles) {
+    EXPECT_EQ(list.InsertItem(1, QStringLiteral("new"), 5), 1);
+    EXPECT_EQ(list.GetItemStyle(1), 5);
+    EXPECT_EQ(list.GetItemStyle(2), -1);
+    list.DeleteItem(1);
+    EXPECT_EQ(list.rowText(1), QStringLiteral("row 1"));
+    EXPECT_EQ(list.GetItemStyle(9), -1);
+    EXPECT_EQ(list.InsertItem(99, QStringLiteral("end"), 3), 3);
+    ListImageList icons;
+    icons.iconSize = QSize(16, 24);
+    list.SetImageList(&icons);
+    EXPECT_EQ(list.rowHeight(), std::max(list.fontMetrics().height(), 28));
+    list.ResetItems();
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(ListBoxTest, InPlaceEditCommitsOrCancels) {
+    struct Case {
+        const char* name;
+        QString typed;
+        std::function<void(CListBoxXI&, CEditHelper*)> end;
+        bool committed;
+    };
+    const Case cases[] = {
+        {"enter", QStringLiteral("changed"), [](CListBoxXI&, CEditHelper* e) { key(e, Qt::Key_Return); }, true},
+        {"escape", QStringLiteral("changed"), [](CListBoxXI&, CEditHelper* e) { key(e, Qt::Key_Escape); }, false},
+        {"focus", QStringLiteral("changed"),
+         [](CListBoxXI&, CEditHelper* e) {
+             QFocusEvent out(QEvent::FocusOut);
+             QCoreApplication::sendEvent(e, &out);
+         },
+         true},
+        {"scroll", QStringLiteral("changed"), [](CListBoxXI& l, CEditHelper*) { l.EndEdit(true); }, true},
+        {"same text", QStringLiteral("row 2"), [](CListBoxXI&, CEditHelper* e) { key(e, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.ResetItems();
+        for (int i = 0; i < 3; ++i) list.AddItem(QStringLiteral("row %1").arg(i), i);
+        std::vector<int> edited;
+        const auto connection = QObject::connect(&list, &CListBoxXI::rowEdited,
+                                                 [&](int row, const QString&) { edited.push_back(row); });
+        list.setCurrentRow(2);
+        list.BeginEdit();  // without the character nothing opens
+        EXPECT_EQ(list.editor(), nullptr);
+        list.sendEditCharacter();
+        CEditHelper* editor = list.editor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(list.editedRow(), 2);
+        EXPECT_EQ(editor->text(), QStringLiteral("row 2"));
+        EXPECT_EQ(editor->selectedText(), QStringLiteral("row 2"));
+        editor->setText(c.typed);
+        c.end(list, editor);
+        EXPECT_EQ(list.editor(), nullptr);
+        EXPECT_EQ(list.editedRow(), -1);
+        // The focus the closed editor loses afterwards commits nothing.
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(editor, &out);
+        EXPECT_EQ(list.rowText(2), c.committed ? c.typed : QStringLiteral("row 2"));
+        EXPECT_EQ(list.GetItemStyle(2), 2);
+        EXPECT_EQ(edited, c.committed ? std::vector<int>{2} : std::vector<int>{});
+        if (c.committed) {
+            EXPECT_EQ(list.currentRow(), 2);
+        }
+        QObject::disconnect(connection);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The macro page in a page view with the generated skin: its widgets over the editor.
+class MacroPageTest : public ::testing::Test {
+protected:
+    MacroPageTest() {
+        initResources();
+        view = std::unique_ptr<PageView>(makeMainPageView(host));
+        page = std::make_unique<MacroPage>(host, host.session());
+        page->attach(static_cast<MainPageView&>(*view));
+        for (const int step : {16, 18, 24, 25}) page->runStartupStep(step);
+    }
+    MainPageView& mainView() { return static_cast<MainPageView&>(*view); }
+    Session& session() { return host.session(); }
+
+    // Shows macro m of group g through the lists, as the user's clicks do.
+    void choose(int g, int m) {
+        page->editor().setExpanded(g, true);
+        page->editor().RebuildMacroList();
+        const auto& rows = page->editor().macroRowTable();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].isGroup && rows[i].group == g && rows[i].macro == m) {
+                emit page->macroList()->rowChosen(static_cast<int>(i));
+                return;
+            }
+        }
+        FAIL();
+    }
+
+    PageTestHost host;
+    std::unique_ptr<PageView> view;
+    std::unique_ptr<MacroPage> page;
+};
+
+TEST_F(MacroPageTest, EnteringThePageShowsTheListsAtTheLayoutRectangles) {
+    ASSERT_NE(page->macroList(), nullptr);
+    EXPECT_FALSE(page->macroList()->isVisibleTo(host.window()));
+    mainView().showPage(kPageMacro);
+    const SkinLayout& layout = host.layouts().macro;
+    const SkinRect r = layout.displayRect(2);
+    EXPECT_TRUE(page->eventList()->isVisibleTo(host.window()));
+    EXPECT_EQ(page->eventList()->geometry(), QRect(r.left, r.top, r.width(), r.height()));
+    const SkinRect e = layout.editRect(2);
+    EXPECT_EQ(page->repeatField()->geometry(), QRect(e.left, e.top, e.width(), e.height()));
+    EXPECT_EQ(page->macroList()->count(), session().groups().count);
+    EXPECT_EQ(page->macroList()->GetItemStyle(0), 0);
+    EXPECT_FALSE(page->macroIcons().icons.at(0).isNull());
+    EXPECT_EQ(page->macroIcons().icons.size(), 3u);
+    EXPECT_EQ(page->eventIcons().icons.size(), 6u);
+
+    mainView().showPage(kPageMain);
+    EXPECT_FALSE(page->eventList()->isVisibleTo(host.window()));
+    EXPECT_EQ(page->macroList()->count(), 0);
+}
+
+TEST_F(MacroPageTest, ListsShowTheEditorsRowsAndSelections) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    const MacroEditor& editor = page->editor();
+    ASSERT_FALSE(editor.eventRows().empty());
+    ASSERT_EQ(page->eventList()->count(), static_cast<int>(editor.eventRows().size()));
+    for (int i = 0; i < page->eventList()->count(); ++i) {
+        const ListRow& row = editor.eventRows()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(page->eventList()->rowText(i),
+                  QString::fromUtf16(row.text.data(), static_cast<qsizetype>(row.text.size())));
+        EXPECT_EQ(page->eventList()->GetItemStyle(i), row.style);
+    }
+    EXPECT_EQ(page->eventList()->currentRow(), 0);
+    EXPECT_EQ(page->macroList()->currentRow(), editor.macroRowSelected());
+    EXPECT_TRUE(page->repeatField()->isEnabled() ||
+                (session().macroTable().records[0].playMode & 3) != 0);
+}
+
+TEST_F(MacroPageTest, PauseEditedInPlaceReachesTheGroupFile) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    CListBoxXI* events = page->eventList();
+    ASSERT_GE(events->count(), 2);
+    // The key-value menu's Modify on the first pause row.
+    page->editor().contextMenuAt(EditorList::EventList, 1);
+    page->editor().runEventCommand(ID_MODIFY_EVENT);
+    ASSERT_NE(events->editor(), nullptr);
+    EXPECT_EQ(events->editedRow(), 1);
+    events->editor()->setText(QStringLiteral("    321ms"));
+    key(events->editor(), Qt::Key_Return);
+    EXPECT_EQ(session().macroTable().records[0].delayAfter[0], 321);
+    EXPECT_EQ(events->rowText(1), QStringLiteral("    321ms"));
+    const GroupList& groups = session().groups();
+    Macro stored;
+    ASSERT_TRUE(readMacroAt(*groupFilePath(session().folders().macro.macroFolder, groups.names[0]), 0,
+                            session().uiLanguage(), stored));
+    EXPECT_EQ(stored.delayAfter[0], 321);
+}
+
+TEST_F(MacroPageTest, RepeatFieldCorrectsWhatIsTyped) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    page->editor().setPlaybackMode(0);
+    QLineEdit* field = page->repeatField();
+    ASSERT_TRUE(field->isEnabled());
+    field->selectAll();
+    field->insert(QStringLiteral("0"));  // as typed: textEdited
+    EXPECT_EQ(field->text(), QStringLiteral("1"));
+    field->selectAll();
+    field->insert(QStringLiteral("25"));
+    EXPECT_EQ(session().macroTable().records[0].repeatCount, 25);
+}
+
+TEST_F(MacroPageTest, MenusOfTheInterfaceLanguageAndThePageFunctions) {
+    // The insert menu has 31 items with its pop-up, each drawn by the program.
+    EXPECT_EQ(page->insertMenu().items().count(), 31);
+    EXPECT_EQ(page->keyValueMenu().items().count(), 3);
+    EXPECT_EQ(page->macroGroupMenu().items().count(), 9);
+    EXPECT_EQ(page->macroMenu().items().count(), 3);
+
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    MacroPageStatus status = page->editor().pageStatus();
+    EXPECT_TRUE(status.macroSelected);
+    std::vector<MacroPageCommand> unhandled;
+    page->setCommandFallback([&](MacroPageCommand c) { unhandled.push_back(c); });
+    page->run(MacroPageCommand::PlaybackMode1);
+    EXPECT_EQ(page->editor().pageStatus().playbackMode, 1);
+    EXPECT_FALSE(page->repeatField()->isEnabled());
+    page->run(MacroPageCommand::RecoilDialog);
+    EXPECT_EQ(unhandled, std::vector<MacroPageCommand>{MacroPageCommand::RecoilDialog});
+}
+
+TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    MacroEditor& editor = page->editor();
+    // Make the shown macro hold an LED event.
+    editor.selectEventRow(0);
+    editor.insertMenuClosed();
+    Macro& macro = session().macroTable().records[static_cast<std::size_t>(editor.shownMacro())];
+    ASSERT_EQ(insertEvent(macro, 0, kKindLed, kActionLed0), EventEditResult::Done);
+    editor.RefillEventList(editor.shownMacro());
+    emit page->eventList()->rowChosen(0);
+    ASSERT_EQ(page->ledList()->count(), 4);
+    page->rightButtonReleased(EditorList::LedDetail, 2, page->ledList()->mapToGlobal(QPoint(5, 30)));
+    ASSERT_NE(page->ledPopup(), nullptr);
+    EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepColour);
+    emit page->ledList()->rowChosen(1);
+    EXPECT_EQ(page->ledPopup(), nullptr);
+    page->rightButtonReleased(EditorList::LedDetail, 1, page->ledList()->mapToGlobal(QPoint(5, 20)));
+    ASSERT_NE(page->ledPopup(), nullptr);
+    EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepMode);
+    editor.chooseLedStepMode(2);
+    EXPECT_EQ(macro.ledBlocks[0].bytes[4], 2);
+    EXPECT_EQ(page->ledList()->rowText(1), QStringLiteral("[Mode ]: Constantly"));
+}
+
+}  // namespace
+}  // namespace gm::test
