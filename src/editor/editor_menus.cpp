@@ -1,5 +1,8 @@
 #include "editor/editor_menus.h"
 
+#include <array>
+#include <string_view>
+
 #include "config/ui_language.h"
 #include "macro/macro_event.h"
 
@@ -15,49 +18,78 @@ MenuTemplateItem submenu(std::u16string text, std::vector<MenuTemplateItem> chil
     return {kSubmenuItemId, std::move(text), std::move(children)};
 }
 
-MenuTemplate chineseInsertMenu() {
-    return {kMenuInsertCn,
+// The insert menu's texts in one language, in menu order.
+struct InsertMenuTexts {
+    std::int32_t resourceId;
+    std::u16string_view before, after;
+    std::array<std::u16string_view, 3> beforeButtons, afterButtons;  // left, right, middle
+    std::array<std::u16string_view, 6> beforeDownUp, afterDownUp;    // per button: down, up
+    std::int32_t afterMiddleDown, afterMiddleUp;
+    std::u16string_view xy;
+    std::array<std::u16string_view, 4> moves;
+    std::u16string_view cpi, setCpi, resetCpi, pause, remove;
+};
+
+MenuTemplate insertMenu(const InsertMenuTexts& t) {
+    const auto buttons = [](const std::array<std::u16string_view, 3>& names,
+                            const std::array<std::u16string_view, 6>& downUp,
+                            const std::array<std::int32_t, 6>& ids) {
+        std::vector<MenuTemplateItem> items;
+        for (std::size_t b = 0; b < 3; ++b) {
+            items.push_back(submenu(std::u16string(names[b]),
+                                    {command(ids[2 * b], std::u16string(downUp[2 * b])),
+                                     command(ids[2 * b + 1], std::u16string(downUp[2 * b + 1]))}));
+        }
+        return items;
+    };
+    return {t.resourceId,
             {submenu(u"宏编辑",
-                     {submenu(u"项前插入    ",
-                              {submenu(u"左键   ", {command(32807, u"向下   "), command(32808, u"向上   ")}),
-                               submenu(u"右键   ", {command(32809, u"向下   "), command(32810, u"向上   ")}),
-                               submenu(u"中键   ", {command(32811, u"向下   "), command(32812, u"向上   ")})}),
-                      submenu(u"项后插入",
-                              {submenu(u"左键   ", {command(32813, u"向下  "), command(32814, u"向上")}),
-                               submenu(u"右键   ", {command(32815, u"向下   "), command(32816, u"向上")}),
-                               submenu(u"中键   ", {command(32847, u"向下   "), command(32848, u"向上   ")})}),
-                      submenu(u"插入弹道修正     ",
-                              {command(32791, u"X负,Y负   "), command(32792, u"X负,Y正   "),
-                               command(32793, u"X正,Y负   "), command(32794, u"X正,Y正   ")}),
-                      submenu(u"插入CPI", {command(32797, u"设定CPI"), command(32798, u"返回CPI至执行前")}),
-                      command(32803, u"插入[延迟]"),
-                      command(32806, u"删除选项")})}};
+                     {submenu(std::u16string(t.before),
+                              buttons(t.beforeButtons, t.beforeDownUp,
+                                      {ID_INSERT_BEFORE_LEFT_DOWN, ID_INSERT_BEFORE_LEFT_UP,
+                                       ID_INSERT_BEFORE_RIGHT_DOWN, ID_INSERT_BEFORE_RIGHT_UP,
+                                       ID_INSERT_BEFORE_MIDDLE_DOWN, ID_INSERT_BEFORE_MIDDLE_UP})),
+                      submenu(std::u16string(t.after),
+                              buttons(t.afterButtons, t.afterDownUp,
+                                      {ID_INSERT_AFTER_LEFT_DOWN, ID_INSERT_AFTER_LEFT_UP,
+                                       ID_INSERT_AFTER_RIGHT_DOWN, ID_INSERT_AFTER_RIGHT_UP,
+                                       t.afterMiddleDown, t.afterMiddleUp})),
+                      submenu(std::u16string(t.xy),
+                              {command(ID_INSERT_XNEG_YNEG, std::u16string(t.moves[0])),
+                               command(ID_INSERT_XNEG_YPOS, std::u16string(t.moves[1])),
+                               command(ID_INSERT_XPOS_YNEG, std::u16string(t.moves[2])),
+                               command(ID_INSERT_XPOS_YPOS, std::u16string(t.moves[3]))}),
+                      submenu(std::u16string(t.cpi),
+                              {command(ID_INSERT_SET_CPI, std::u16string(t.setCpi)),
+                               command(ID_INSERT_RESET_CPI, std::u16string(t.resetCpi))}),
+                      command(ID_INSERT_PAUSE, std::u16string(t.pause)),
+                      command(ID_DELETE_OPTION, std::u16string(t.remove))})}};
 }
 
-MenuTemplate englishInsertMenu() {
-    return {kMenuInsertEn,
-            {submenu(u"宏编辑",
-                     {submenu(u"Insert before item     ",
-                              {submenu(u"Left button   ", {command(32807, u"Down    "), command(32808, u"Up   ")}),
-                               submenu(u"Right button   ", {command(32809, u"Down   "), command(32810, u"Up   ")}),
-                               submenu(u"Middle button   ", {command(32811, u"Down   "), command(32812, u"Up   ")})}),
-                      submenu(u"Insert after item",
-                              {submenu(u"Left button   ", {command(32813, u"Down   "), command(32814, u"Up   ")}),
-                               submenu(u"Right button   ", {command(32815, u"Down   "), command(32816, u"Up   ")}),
-                               submenu(u"Mid button   ", {command(32850, u"Down   "), command(32851, u"Up   ")})}),
-                      submenu(u"Insert XY    ",
-                              {command(32791, u"X-,Y-"), command(32792, u"X-,Y+"),
-                               command(32793, u"X+,Y-"), command(32794, u"X+,Y+")}),
-                      submenu(u"Insert CPI", {command(32797, u"Set CPI"), command(32798, u"Reset CPI")}),
-                      command(32803, u"Insert [delay]"),
-                      command(32806, u"Delete option")})}};
-}
+constexpr InsertMenuTexts kChineseInsert{
+    kMenuInsertCn, u"项前插入    ", u"项后插入",
+    {u"左键   ", u"右键   ", u"中键   "}, {u"左键   ", u"右键   ", u"中键   "},
+    {u"向下   ", u"向上   ", u"向下   ", u"向上   ", u"向下   ", u"向上   "},
+    {u"向下  ", u"向上", u"向下   ", u"向上", u"向下   ", u"向上   "},
+    ID_INSERT_AFTER_MIDDLE_DOWN_CN, ID_INSERT_AFTER_MIDDLE_UP_CN,
+    u"插入弹道修正     ", {u"X负,Y负   ", u"X负,Y正   ", u"X正,Y负   ", u"X正,Y正   "},
+    u"插入CPI", u"设定CPI", u"返回CPI至执行前", u"插入[延迟]", u"删除选项"};
+
+constexpr InsertMenuTexts kEnglishInsert{
+    kMenuInsertEn, u"Insert before item     ", u"Insert after item",
+    {u"Left button   ", u"Right button   ", u"Middle button   "},
+    {u"Left button   ", u"Right button   ", u"Mid button   "},
+    {u"Down    ", u"Up   ", u"Down   ", u"Up   ", u"Down   ", u"Up   "},
+    {u"Down   ", u"Up   ", u"Down   ", u"Up   ", u"Down   ", u"Up   "},
+    ID_INSERT_AFTER_MIDDLE_DOWN_EN, ID_INSERT_AFTER_MIDDLE_UP_EN,
+    u"Insert XY    ", {u"X-,Y-", u"X-,Y+", u"X+,Y-", u"X+,Y+"},
+    u"Insert CPI", u"Set CPI", u"Reset CPI", u"Insert [delay]", u"Delete option"};
 
 }  // namespace
 
 const MenuTemplate& insertMenuTemplate(std::int32_t uiLanguage) {
-    static const MenuTemplate kChinese = chineseInsertMenu();
-    static const MenuTemplate kEnglish = englishInsertMenu();
+    static const MenuTemplate kChinese = insertMenu(kChineseInsert);
+    static const MenuTemplate kEnglish = insertMenu(kEnglishInsert);
     return isEnglish(uiLanguage) ? kEnglish : kChinese;
 }
 

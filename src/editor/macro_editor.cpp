@@ -472,18 +472,14 @@ EditorMenu MacroEditor::contextMenuAt(EditorList list, int row) {
         GroupList& groups = *m_model.groups;
         m_macroListSelection = row;
         m_macroRowSelected = row;
-        if (chosen.group != groups.currentGroup) {
+        const bool groupChanged = chosen.group != groups.currentGroup;
+        if (groupChanged) {
             groups.currentGroup = chosen.group;
             loadGroup(chosen.group);
-            clearLedDetail();
-            if (chosen.isGroup) {
-                clearEventList();
-                m_shownMacro = 0;
-            } else {
-                m_shownMacro = chosen.macro;
-                RefillEventList(m_shownMacro);
-            }
-        } else if (chosen.macro != m_shownMacro || chosen.isGroup) {
+        }
+        // Another group, or another macro of the same group, is shown (a group row
+        // shows none).
+        if (groupChanged || chosen.isGroup || chosen.macro != m_shownMacro) {
             clearLedDetail();
             if (chosen.isGroup) {
                 clearEventList();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "dialogs/qt/button_menu_popups.h"
 #include "editor/editor_menus.h"
@@ -256,6 +257,49 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     editor.chooseLedStepMode(2);
     EXPECT_EQ(macro.ledBlocks[0].bytes[4], 2);
     EXPECT_EQ(page->ledList()->rowText(1), QStringLiteral("[Mode ]: Constantly"));
+}
+
+}  // namespace
+}  // namespace gm::test
+
+namespace gm::test {
+namespace {
+
+TEST_F(MacroPageTest, InsertMenuCommandRunsAfterTheMenuClosed) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    const int shown = page->editor().shownMacro();
+    const int before = session().macroTable().records[static_cast<std::size_t>(shown)].eventCount;
+    emit page->eventList()->rowChosen(0);
+    page->run(MacroPageCommand::InsertMenu);
+    QMenu* popup = page->insertMenu().GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    QAction* pause = nullptr;
+    for (QAction* action : popup->actions()) {
+        if (action->text().contains(QStringLiteral("delay"))) pause = action;
+    }
+    ASSERT_NE(pause, nullptr);
+    pause->trigger();  // chosen while the menu is still open: waits for its closing
+    EXPECT_EQ(session().macroTable().records[static_cast<std::size_t>(shown)].eventCount, before);
+    popup->hide();
+    QCoreApplication::processEvents();
+    const Macro& m = session().macroTable().records[static_cast<std::size_t>(shown)];
+    ASSERT_EQ(m.eventCount, before + 1);
+    EXPECT_EQ(m.kind[1], kKindPause);
+    EXPECT_EQ(page->eventList()->currentRow(), 0);
+}
+
+TEST_F(MacroPageTest, APressOnTheWindowCommitsAnOpenListEdit) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    page->editor().beginRowEdit(EditorList::EventList, 1);
+    CListBoxXI* events = page->eventList();
+    ASSERT_NE(events->editor(), nullptr);
+    events->editor()->setText(QStringLiteral("77ms"));
+    mainView().mousePress(QPoint(5, 300), QPoint(5, 300), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(events->editor(), nullptr);
+    EXPECT_EQ(session().macroTable().records[static_cast<std::size_t>(page->editor().shownMacro())].delayAfter[0],
+              77);
 }
 
 }  // namespace

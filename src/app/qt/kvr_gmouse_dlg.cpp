@@ -525,6 +525,12 @@ QImage CKVR_GMouseDlg::renderFrame() {
     QPainter painter(&frame);
     painter.setClipRegion(m_regions.window);
     m_pageView->paint(painter, m_regions.window);
+    // The page's own child windows (the macro page's lists and edit field) on top.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(this) && !child->isWindow()) {
+            child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+        }
+    }
     painter.end();
     return frame;
 }
