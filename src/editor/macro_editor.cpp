@@ -325,6 +325,25 @@ void MacroEditor::setUpPage() {
     }
 }
 
+void MacroEditor::followReloadedGroups() {
+    ChangeBatch batch(*this);
+    GroupList& groups = *m_model.groups;
+    const auto rows = buildMacroListRows(groups, m_expandedGroups);
+    clearLedDetail();
+    const int row = m_macroListSelection;
+    if (row >= 0 && row < static_cast<int>(rows.size()) && !rows[static_cast<std::size_t>(row)].isGroup) {
+        const MacroListRow chosen = rows[static_cast<std::size_t>(row)];
+        if (chosen.group != groups.currentGroup) {
+            groups.currentGroup = chosen.group;
+            loadGroup(chosen.group);
+        }
+        m_shownMacro = chosen.macro;
+        return;
+    }
+    m_shownMacro = 0;
+    clearEventList();
+}
+
 void MacroEditor::storeShownMacro() {
     const auto row = selectedMacroRow();
     if (!row || groupProtected() || m_recording) {

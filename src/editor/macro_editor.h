@@ -143,6 +143,10 @@ public:
     // Entering the macro page: the macro list, and the shown macro's events when the
     // remembered row is a macro row.
     void setUpPage();
+    // After the groups were reloaded (a language switch): a remembered macro row stays
+    // shown, its group becoming the open one; on any other row no macro is shown. The LED
+    // detail list is emptied.
+    void followReloadedGroups();
     // Stores the shown macro to its group file (nothing for a protected group or when no
     // macro row is selected).
     void storeShownMacro();

@@ -237,6 +237,13 @@ void MacroPage::setUpPage() {
          kSelectionChanged);
 }
 
+void MacroPage::languageSwitched() {
+    m_editor.followReloadedGroups();
+    if (m_shown) {
+        setUpPage();
+    }
+}
+
 void MacroPage::leavePage() {
     if (!m_shown) {
         return;

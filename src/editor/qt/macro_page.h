@@ -49,6 +49,9 @@ public:
     void run(MacroPageCommand command);
     // The menus of the interface language (again after a language switch).
     void reloadMenus();
+    // After a language switch reloaded the groups: the editor follows them, and the page,
+    // when shown, is set up again at the new layout's places.
+    void languageSwitched();
 
     CListBoxXI* macroList() const { return m_macroList; }
     CListBoxXI* eventList() const { return m_eventList; }
