@@ -25,7 +25,7 @@ inline void PrintTo(const ListRow& row, std::ostream* os) {
 
 namespace gm::test {
 
-struct GroupSpec {
+struct GroupContents {
     std::u16string name;
     std::vector<Macro> macros;
     bool protectedGroup = false;
@@ -49,11 +49,11 @@ protected:
         std::filesystem::create_directories(folder);
     }
 
-    void makeGroups(const std::vector<GroupSpec>& specs) {
+    void makeGroups(const std::vector<GroupContents>& contents) {
         GroupList index;
-        for (const GroupSpec& spec : specs) {
-            index.append(spec.name);
-            writeGroup(*groupFilePath(folder, spec.name), spec.macros, spec.protectedGroup);
+        for (const GroupContents& group : contents) {
+            index.append(group.name);
+            writeGroup(*groupFilePath(folder, group.name), group.macros, group.protectedGroup);
         }
         writeGroupIndex(index, folder);
         loadGroupIndex(groups, folder);
