@@ -204,21 +204,61 @@ void Session::readRecoilMacros() {
     gm::readRecoilMacros(recoilMacroFilePath(m_folders.skinFolder), m_recoilMacros, m_uiLanguage);
 }
 
+void Session::storeSelectedMacro() {
+    if (!m_macroRowSelection) {
+        return;
+    }
+    const auto row = m_macroRowSelection();
+    // The table holds the open group only: a row of another group has nothing to store.
+    if (!row || row->group != m_groups.currentGroup || row->group < 0 || row->group >= m_groups.count ||
+        row->macro < 0 || row->macro >= static_cast<int>(kMaxGroupMacros)) {
+        return;
+    }
+    if (const auto path = groupFilePath(m_folders.macro.macroFolder,
+                                        m_groups.names[static_cast<std::size_t>(row->group)])) {
+        writeMacro(*path, m_macroTable, row->macro);
+    }
+}
+
+// --- The language switch ---
+
+void Session::reloadMacroStore() {
+    loadGroupIndex(m_groups, m_folders.macro.macroFolder);
+    if (m_groups.count > 0) {
+        if (!openGroup(m_groups, m_groups.currentGroup, true, m_macroTable, m_folders.macro.macroFolder,
+                       m_uiLanguage)) {
+            m_macroTable = MacroTable{};
+        }
+    } else {
+        // The other language's macros must not stay open without a group of their own.
+        m_macroTable = MacroTable{};
+    }
+    loadMacroNames(m_groups, m_folders.macro.macroFolder);
+}
+
+void Session::SwitchLanguage(std::int32_t target, const std::function<void(int step)>& windowStep) {
+    for (int step = kFirstLanguageSwitchStep; step <= kLastLanguageSwitchStep; ++step) {
+        switch (step) {
+        case kSwitchSaveShownMacro: storeSelectedMacro(); break;
+        case kSwitchLanguageFlag:
+            m_uiLanguage = target;
+            ini::writeNumber(m_folders.configFile, u"Init", u"VER_SEL", target);
+            break;
+        case kSwitchProfileNames: loadProfileNames(); break;
+        case kSwitchMacroFolders: setMacroFolders(); break;
+        case kSwitchMacroStore: reloadMacroStore(); break;
+        default: break;
+        }
+        if (windowStep) {
+            windowStep(step);
+        }
+    }
+}
+
 // --- The download ---
 
 DownloadResult Session::DownloadConfiguration() {
-    if (m_macroRowSelection) {
-        if (const auto row = m_macroRowSelection()) {
-            if (row->group >= 0 && row->group < m_groups.count && row->macro >= 0 &&
-                row->macro < static_cast<int>(kMacroTableRecords)) {
-                const auto path = groupFilePath(m_folders.macro.macroFolder,
-                                                m_groups.names[static_cast<std::size_t>(row->group)]);
-                if (path) {
-                    writeMacro(*path, m_macroTable, row->macro);
-                }
-            }
-        }
-    }
+    storeSelectedMacro();
 
     const StatusReport status = m_link->ReadStatus();
 

@@ -97,6 +97,24 @@ enum StartupStep : int {
 inline constexpr int kFirstStartupStep = 1;
 inline constexpr int kLastStartupStep = 29;
 
+// The steps of a language switch, in their order. The session carries out 1, 2, 3, 6 and
+// 7; the window the others (lighting-mode names, layouts, macro page, context menus,
+// title) through the hook of SwitchLanguage().
+enum LanguageSwitchStep : int {
+    kSwitchSaveShownMacro = 1,   // session: the shown macro, into the old language's folder
+    kSwitchLanguageFlag = 2,     // session: uiLanguage and [Init] "VER_SEL"
+    kSwitchProfileNames = 3,     // session: LoadProfileNames
+    kSwitchLedModeNames = 4,     // window
+    kSwitchLayouts = 5,          // window: main, colour, advanced, macro, warning box
+    kSwitchMacroFolders = 6,     // session
+    kSwitchMacroStore = 7,       // session: loadGroupIndex, openGroup, loadMacroNames
+    kSwitchMacroPage = 8,        // window: macro list, event list, whole redraw
+    kSwitchContextMenus = 9,     // window: the five context menus
+    kSwitchTitle = 10,           // window
+};
+inline constexpr int kFirstLanguageSwitchStep = 1;
+inline constexpr int kLastLanguageSwitchStep = 10;
+
 // One run of the program: the process-wide instances (product definition, configuration
 // record, current profile, language, folders, macro tables, group list, the device link,
 // the workers and their flags, what downloads carry over), the start-up reads, the
@@ -160,6 +178,13 @@ public:
     bool workersRunning() const;
 
     // --- Operations ---
+    // The language switch (target 0 Chinese, 1 English), steps 1..10 in order, calling
+    // windowStep(n) after the session's part of each step. It runs in full also when the
+    // target is the language in use.
+    void SwitchLanguage(std::int32_t target, const std::function<void(int step)>& windowStep = {});
+    // Reloads the groups of the macro folder: the index, the open group (an empty table
+    // when there is no group) and every group's macro names.
+    void reloadMacroStore();
     // The whole configuration download (on the UI thread; blocks it while it runs).
     DownloadResult DownloadConfiguration();
     // Changes the vertical moves of the group macro on device button 1 of the current
@@ -205,6 +230,9 @@ public:
 
 private:
     void redraw();
+    // Writes the macro of the selected macro-list row (when it is a row of the open
+    // group) to its group file.
+    void storeSelectedMacro();
     void writeRecoilBlocks(std::uint32_t address, std::vector<std::uint8_t> image);
 
     std::unique_ptr<Pacer> m_ownPacer;

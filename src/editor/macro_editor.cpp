@@ -223,23 +223,13 @@ void MacroEditor::setRepeatField(std::u16string text, bool enabled) {
 void MacroEditor::RebuildMacroList() {
     ChangeBatch batch(*this);
     const GroupList& groups = *m_model.groups;
-    const int count = std::clamp(groups.count, 0, kMaxGroups);
+    m_rowTable = buildMacroListRows(groups, m_expandedGroups);
     m_macroRows.clear();
-    m_rowTable.clear();
-    for (int g = 0; g < count; ++g) {
-        const auto gi = static_cast<std::size_t>(g);
-        if (!m_expandedGroups[gi]) {
-            m_macroRows.push_back({groups.names[gi], kStyleFoldedGroup});
-            m_rowTable.push_back({true, static_cast<std::int8_t>(g), -1});
-            continue;
-        }
-        m_macroRows.push_back({groups.names[gi], kStyleUnfoldedGroup});
-        m_rowTable.push_back({true, static_cast<std::int8_t>(g), -1});
-        const int macros = std::clamp(groups.macroCounts[gi], 0, static_cast<int>(kMaxGroupMacros));
-        for (int m = 0; m < macros; ++m) {
-            m_macroRows.push_back({groups.macroNames[gi][static_cast<std::size_t>(m)], kStyleMacro});
-            m_rowTable.push_back({false, static_cast<std::int8_t>(g), static_cast<std::int8_t>(m)});
-        }
+    for (const MacroListRow& row : m_rowTable) {
+        const int style = !row.isGroup ? kStyleMacro
+                          : m_expandedGroups[static_cast<std::size_t>(row.group)] ? kStyleUnfoldedGroup
+                                                                                  : kStyleFoldedGroup;
+        m_macroRows.push_back({macroListRowText(groups, row), style});
     }
     const int rows = static_cast<int>(m_macroRows.size());
     m_macroRowSelected = m_macroListSelection >= 0 && m_macroListSelection < rows ? m_macroListSelection : -1;
@@ -360,6 +350,25 @@ void MacroEditor::setUpPage() {
         !m_rowTable[static_cast<std::size_t>(m_macroListSelection)].isGroup) {
         RefillEventList(m_shownMacro);
     }
+}
+
+void MacroEditor::followReloadedGroups() {
+    ChangeBatch batch(*this);
+    GroupList& groups = *m_model.groups;
+    const auto rows = buildMacroListRows(groups, m_expandedGroups);
+    clearLedDetail();
+    const int row = m_macroListSelection;
+    if (row >= 0 && row < static_cast<int>(rows.size()) && !rows[static_cast<std::size_t>(row)].isGroup) {
+        const MacroListRow chosen = rows[static_cast<std::size_t>(row)];
+        if (chosen.group != groups.currentGroup) {
+            groups.currentGroup = chosen.group;
+            loadGroup(chosen.group);
+        }
+        m_shownMacro = chosen.macro;
+        return;
+    }
+    m_shownMacro = 0;
+    clearEventList();
 }
 
 void MacroEditor::storeShownMacro() {

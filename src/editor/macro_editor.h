@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/event_display.h"
+#include "editor/macro_list_row.h"
 #include "macro/group_list.h"
 #include "macro/macro_table.h"
 #include "skin/page_actions.h"
@@ -23,14 +24,6 @@ struct MacroEditorModel {
     GroupList* groups = nullptr;
     const std::filesystem::path* macroFolder = nullptr;
     const std::int32_t* uiLanguage = nullptr;
-};
-
-// One row of the macro list: a group row (macro -1) or a macro of a group.
-struct MacroListRow {
-    bool isGroup = false;
-    std::int8_t group = 0;
-    std::int8_t macro = -1;
-    friend bool operator==(const MacroListRow&, const MacroListRow&) = default;
 };
 
 // The macro page's three lists by control number.
@@ -149,11 +142,17 @@ public:
     // group commands and the language switch use it before RebuildMacroList).
     void setMacroListSelection(int row);
     void setShownMacro(int macro) { m_shownMacro = macro; }
+    // The repeat field's text and whether it can be edited.
+    void setRepeatField(std::u16string text, bool enabled);
     // The remembered event row to point at the last event of the shown macro.
     void pointAtLastEvent();
     // Entering the macro page: the macro list, and the shown macro's events when the
     // remembered row is a macro row.
     void setUpPage();
+    // After the groups were reloaded (a language switch): a remembered macro row stays
+    // shown, its group becoming the open one; on any other row no macro is shown. The LED
+    // detail list is emptied.
+    void followReloadedGroups();
     // Stores the shown macro to its group file (nothing for a protected group or when no
     // macro row is selected).
     void storeShownMacro();
@@ -214,7 +213,6 @@ private:
 
     Macro* shownRecord();
     void changed(unsigned changes);
-    void setRepeatField(std::u16string text, bool enabled);
     void loadGroup(int group);
     void showSelectedEventLed();
     void writeMacroOf(int macro);
@@ -231,7 +229,7 @@ private:
     std::function<void(int, const std::u16string&)> m_rename;
     std::function<void(EditorList, int)> m_editStarter;
 
-    std::array<bool, kMaxGroups> m_expandedGroups{};
+    ExpandedGroups m_expandedGroups{};
     std::vector<ListRow> m_macroRows;
     std::vector<MacroListRow> m_rowTable;
     std::vector<ListRow> m_eventRows;

@@ -85,6 +85,35 @@ bool readGroupFile(const fs::path& path, MacroTable& table, int uiLanguage) {
     return exists;
 }
 
+bool isWellFormedGroupFile(const fs::path& path) {
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) {
+        return false;
+    }
+    if (bytes.empty()) {
+        return true;
+    }
+    const auto allDigits = [](std::u16string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    };
+    const std::u16string countText = ini::readString(path, kMacros, kMacroNum, u"", 4);
+    if (!allDigits(countText) || wtoi(countText) > static_cast<int>(kMaxGroupMacros)) {
+        return false;
+    }
+    const std::uint8_t version = readVersion(path);
+    const int count = wtoi(countText);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t buffer = kGroupLineBuffer(version);
+        const std::u16string line = readLine(path, i, buffer);
+        if (!allDigits(line) || line.size() < 3 * kNameNumbers || line.size() % 3 != 0 ||
+            line.size() + 1 >= buffer) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readConstMacros(const fs::path& path, ConstMacroTable& table, int uiLanguage) {
     const bool exists = fileExists(path);
     if (!exists) {

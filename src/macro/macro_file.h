@@ -27,6 +27,12 @@ std::filesystem::path recoilMacroFilePath(const std::filesystem::path& skinFolde
 // protected. Returns whether the file exists.
 bool readGroupFile(const std::filesystem::path& path, MacroTable& table, int uiLanguage);
 
+// Whether a file can be taken as a group file: it can be read, and it is either empty
+// (the file of a new group) or holds a "macroNum" of 0 to 20 written in digits and, for
+// each of those macros, a line of digits at least as long as a name. Anything else (a
+// file that cannot be read, another kind of file, a cut-off group file) is damaged.
+bool isWellFormedGroupFile(const std::filesystem::path& path);
+
 // Reads the built-in macros (count at most 21), whole lines. A missing file shows
 // "找不到配置文件" and gives count 0. Returns whether the file exists.
 bool readConstMacros(const std::filesystem::path& path, ConstMacroTable& table, int uiLanguage);

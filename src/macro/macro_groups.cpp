@@ -20,7 +20,7 @@ constexpr char16_t kGroupNumSection[] = u"MACRO_GROUP_NUM";
 constexpr char16_t kGroupNumKey[] = u"macGrpNum";
 constexpr char16_t kGroupNameSection[] = u"MACRO_GROUP_NAME";
 constexpr char16_t kMissingIndexMessage[] = u"Can't find the file.";
-constexpr std::size_t kGroupNameBuffer = 60;  // at most 59 characters of a name
+constexpr std::size_t kGroupNameBuffer = kMaxGroupNameLength + 1;
 constexpr std::size_t kMaxFileNameBytes = 255;
 
 int readGroupCount(const fs::path& index) {
@@ -55,6 +55,18 @@ bool isUsableGroupName(std::u16string_view name) {
         return false;
     }
     return toUtf8(name).size() + 4 <= kMaxFileNameBytes;
+}
+
+bool fitsGroupIndex(std::u16string_view name) {
+    if (!isUsableGroupName(name) || name.size() > kMaxGroupNameLength) {
+        return false;
+    }
+    if (!name.empty() && (name.front() == u' ' || name.back() == u' ')) {
+        return false;
+    }
+    const bool quoted = name.size() >= 2 && name.front() == name.back() &&
+                        (name.front() == u'"' || name.front() == u'\'');
+    return !quoted;
 }
 
 std::optional<fs::path> groupFilePath(const fs::path& macroFolder, std::u16string_view name) {

@@ -30,6 +30,13 @@ std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
 // or "..", and name + ".dat" must fit in a file name. The empty name is usable
 // (its file is ".dat").
 bool isUsableGroupName(std::u16string_view name);
+// Whether a name comes back unchanged from the group index: usable, at most 59 code
+// units (what the index reader takes), and without the blanks at its ends or the pair
+// of quotes around it that the reader strips. A group whose name does not would lose
+// its file at the next start.
+bool fitsGroupIndex(std::u16string_view name);
+inline constexpr std::size_t kMaxGroupNameLength = 59;
+
 // macro folder / (name + ".dat"), or nothing for a name that is not usable.
 std::optional<std::filesystem::path> groupFilePath(const std::filesystem::path& macroFolder,
                                                    std::u16string_view name);

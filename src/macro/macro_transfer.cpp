@@ -1,5 +1,8 @@
 #include "macro/macro_transfer.h"
 
+#include <memory>
+#include <system_error>
+
 #include "macro/macro_file.h"
 #include "macro/macro_groups.h"
 #include "platform/file_ops.h"
@@ -29,8 +32,10 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table, const fs:
     if (!chosen) {
         return TransferResult::Cancelled;
     }
+    const bool wasProtected = table.protectedGroup;
     table.protectedGroup = protectedExport;
     if (writeGroup(toPath(*chosen), table) != ini::Status::Ok) {
+        table.protectedGroup = wasProtected;
         return TransferResult::NotWritten;
     }
     return TransferResult::Done;
@@ -55,9 +60,9 @@ TransferResult importGroup(GroupList& groups, MacroTable& table, const fs::path&
     const std::u16string fileName = fromPath(source.filename());
     const std::size_t dat = fileName.find(u".dat");
     const std::u16string name = dat == std::u16string::npos ? std::u16string() : fileName.substr(0, dat);
-    // The name becomes a file name and an index value: one that is not usable as such is
-    // refused like a missing one.
-    if (name.empty() || !isUsableGroupName(name)) {
+    // The name becomes a file name and an index value: one that could not be either, or
+    // that would not come back from the index unchanged, is refused like a missing one.
+    if (name.empty() || !fitsGroupIndex(name)) {
         showMessage(u"Error!");
         return TransferResult::Failed;
     }
@@ -65,10 +70,33 @@ TransferResult importGroup(GroupList& groups, MacroTable& table, const fs::path&
         showMessage(u"Double name!");
         return TransferResult::Failed;
     }
-    readGroupFile(source, table, uiLanguage);
-    copyFile(source, macroFolder / source.filename(), true);
+    // Nothing changes unless the whole import succeeds: a damaged file, a copy or an
+    // index that cannot be written leave the groups, the open table and the folder as
+    // they were.
+    if (!isWellFormedGroupFile(source)) {
+        showMessage(u"Error!");
+        return TransferResult::Failed;
+    }
+    auto imported = std::make_unique<MacroTable>(table);
+    readGroupFile(source, *imported, uiLanguage);
+    const fs::path destination = macroFolder / source.filename();
+    std::error_code ec;
+    const bool existed = fs::exists(destination, ec);
+    const bool sameFile = existed && fs::equivalent(source, destination, ec);
+    if (!sameFile && !copyFile(source, destination, true)) {
+        showMessage(u"Error!");
+        return TransferResult::Failed;
+    }
     groups.append(name);
-    writeGroupIndex(groups, macroFolder);
+    if (writeGroupIndex(groups, macroFolder) != ini::Status::Ok) {
+        groups.remove(groups.count - 1);
+        if (!existed) {
+            deleteFile(destination);
+        }
+        showMessage(u"Error!");
+        return TransferResult::Failed;
+    }
+    table = *imported;
     loadMacroNames(groups, macroFolder);
     groups.currentGroup = groups.count - 1;
     openGroup(groups, groups.currentGroup, true, table, macroFolder, uiLanguage);

@@ -20,7 +20,8 @@ enum class TransferResult {
 inline constexpr char16_t kMacroFileFilter[] = u"All Files(*.dat)|*.dat||";
 
 // Writes the open group (the table) whole to the chosen file; protection on writes the
-// "MacMd5" marker. The table's protected flag takes the export's protection. "Error!"
+// "MacMd5" marker. The table's protected flag takes the export's protection (and keeps
+// its old value when the file could not be written). "Error!"
 // when there is no group. The save dialog suggests the open group's name.
 TransferResult exportGroup(const GroupList& groups, MacroTable& table,
                            const std::filesystem::path& macroFolder, FileChooser& chooser,
@@ -30,7 +31,9 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table,
 // group (the name before the first ".dat" of the file name), writes the index, reloads
 // the names and opens the new group, which becomes currentGroup.
 // "More than limit!" with 12 groups, "Error!" for a file name without a usable group
-// name, "Double name!" for a name that exists.
+// name, "Double name!" for a name that exists, "Error!" for a damaged file
+// (isWellFormedGroupFile) and when the copy or the index cannot be written; after a
+// refusal the groups, the table and the macro folder are as they were.
 TransferResult importGroup(GroupList& groups, MacroTable& table,
                            const std::filesystem::path& macroFolder, FileChooser& chooser,
                            int uiLanguage);

@@ -10,10 +10,15 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include "app/qt/command_line.h"
 #include "app/qt/tray_menus.h"
+#include "editor/qt/list_box_xi.h"
+#include "editor/qt/macro_page.h"
+#include "macro/macro_file.h"
+#include "skin/qt/main_page_view.h"
 #include "platform/text.h"
 #include "qt/window_fixture.h"
 #include "skin/picture_names.h"
@@ -406,6 +411,68 @@ TEST_F(PaintTest, RepaintsDecodeOnlyChangedPictures) {
     const QColor inside = frame.pixelColor(frame.width() / 2, frame.height() / 2);
     EXPECT_GT(inside.red(), 200);
     EXPECT_LT(inside.green(), 60);
+}
+
+}  // namespace
+}  // namespace gm::test
+
+namespace gm::test {
+namespace {
+
+bool menuHas(const CKvrMenu& menu, std::u16string_view text) {
+    for (int i = 0; i < menu.items().count(); ++i) {
+        if (menu.items().entry(i).text == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(StartupTest, LanguageSwitchSavesTheShownMacroAndReloadsTheMacroPageAndTheMenus) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    const QString tipBefore = window.trayIcon() != nullptr ? window.trayIcon()->toolTip() : QString();
+    auto& view = dynamic_cast<MainPageView&>(window.pageView());
+    view.showPage(kPageMacro);
+    MacroEditor& editor = window.macroPage().editor();
+    editor.selectMacroRow(0);  // unfolds the first group
+    editor.selectMacroRow(1);  // and shows its first macro
+    ASSERT_FALSE(editor.eventRows().empty());
+    m_session->macroTable().records[0].repeatCount = 42;
+    const std::filesystem::path englishFile = m_dir.path() / "skins" / "INI_EN" / "macro" /
+                                 toPath(m_session->groups().names[0] + u".dat");
+
+    window.SwitchLanguage(0);
+    Macro stored;
+    ASSERT_TRUE(readMacroAt(englishFile, 0, 1, stored));
+    EXPECT_EQ(stored.repeatCount, 42);
+    EXPECT_EQ(ini::readNumber(configFile(), u"Init", u"VER_SEL", 4), 0);
+    // The list shows the Chinese groups, and the remembered macro row its macro.
+    CListBoxXI* list = window.macroPage().macroList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowText(0).toStdU16String(), m_session->groups().names[0]);
+    EXPECT_EQ(m_dir.path() / "skins" / "INI_CN" / "macro", m_session->folders().macro.macroFolder);
+    EXPECT_EQ(list->rowText(1).toStdU16String(), m_session->groups().macroNames[0][0]);
+    EXPECT_FALSE(editor.eventRows().empty());
+    EXPECT_EQ(window.macroPage().eventList()->count(), static_cast<int>(editor.eventRows().size()));
+    // The five context menus in Chinese.
+    EXPECT_TRUE(menuHas(window.macroPage().insertMenu(), u"插入[延迟]"));
+    EXPECT_TRUE(menuHas(window.macroPage().keyValueMenu(), u"修改  "));
+    EXPECT_TRUE(menuHas(window.macroPage().macroGroupMenu(), u"新建宏组"));
+    EXPECT_TRUE(menuHas(window.macroPage().macroMenu(), u"重命名  "));
+    EXPECT_TRUE(menuHas(window.trayMenu(), u"显示窗口   "));
+    EXPECT_FALSE(menuHas(window.macroPage().macroGroupMenu(), u"New macro group  "));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("椋鸟 K9 游戏鼠标"));
+    if (window.trayIcon() != nullptr) {
+        EXPECT_EQ(window.trayIcon()->toolTip(), tipBefore);  // the tip of the start-up stays
+    }
+    EXPECT_TRUE(m_messages.messages().empty());
+
+    // And back to English.
+    window.SwitchLanguage(1);
+    EXPECT_TRUE(menuHas(window.macroPage().macroGroupMenu(), u"New macro group  "));
+    EXPECT_EQ(list->rowText(0).toStdU16String(), u"Game");
 }
 
 }  // namespace

@@ -267,17 +267,41 @@ void CKVR_GMouseDlg::reloadLayouts() {
 }
 
 void CKVR_GMouseDlg::OnLanguageChanged() {
-    const std::int32_t language = m_session.uiLanguage();
-    const QString name = qstr(productName(m_session.product(), language));
-    setWindowTitle(name);
-    m_ledModeNames = ledModeNamesFor(language);
-    m_trayMenu.LoadMenu(trayMenuTemplate(language));
-    m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
-    m_macroPage->reloadMenus();
-    if (m_tray != nullptr) {
-        m_tray->setToolTip(name);
+    for (const int step : {kSwitchLedModeNames, kSwitchLayouts, kSwitchMacroPage, kSwitchContextMenus,
+                           kSwitchTitle}) {
+        OnLanguageSwitchStep(step);
     }
-    reloadLayouts();
+}
+
+void CKVR_GMouseDlg::OnLanguageSwitchStep(int step) {
+    const std::int32_t language = m_session.uiLanguage();
+    switch (step) {
+    case kSwitchLedModeNames: m_ledModeNames = ledModeNamesFor(language); break;
+    case kSwitchLayouts: reloadLayouts(); break;
+    case kSwitchMacroPage:
+        if (m_macroPage) {
+            m_macroPage->languageSwitched();
+        }
+        requestFullRedraw();
+        break;
+    case kSwitchContextMenus:
+        if (m_macroPage) {
+            m_macroPage->reloadMenus();
+        }
+        m_trayMenu.LoadMenu(trayMenuTemplate(language));
+        m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        break;
+    case kSwitchTitle:
+        // The notification icon keeps the tip it was given at start-up.
+        setWindowTitle(qstr(productName(m_session.product(), language)));
+        break;
+    default: break;
+    }
+}
+
+void CKVR_GMouseDlg::SwitchLanguage(std::int32_t target) {
+    m_session.SwitchLanguage(target, [this](int step) { OnLanguageSwitchStep(step); });
+    requestFullRedraw();
 }
 
 int CKVR_GMouseDlg::runModal() {

@@ -107,7 +107,13 @@ public:
     void reloadLayouts();
     // After a language switch: the title, the layouts, the lighting-mode names, the
     // notification menu and the icon's tip follow the session's language.
+    // Reloads everything of the window that depends on the session's language (the
+    // window's steps of a language switch, in their order).
     void OnLanguageChanged();
+    // The window's part of one step of Session::SwitchLanguage.
+    void OnLanguageSwitchStep(int step);
+    // The whole language switch, as the bar's language buttons run it.
+    void SwitchLanguage(std::int32_t target);
 
     // PageHost
     void requestRedraw(const QRegion& region) override;
@@ -127,7 +133,7 @@ public:
     const std::filesystem::path& skinFolder() const override;
     const QFont& interfaceFont() const override { return m_fonts[0]; }
     FileChooser& fileChooser() override;
-    void languageChanged() override { OnLanguageChanged(); }
+    void languageSwitchStep(int step) override { OnLanguageSwitchStep(step); }
     void openRecoilDialog() override;
     std::optional<QPoint> pointerInPage() override;
     std::optional<QPoint> screenOrigin() const override { return m_screenOrigin; }

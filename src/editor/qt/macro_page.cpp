@@ -58,7 +58,8 @@ MacroEditorModel modelOf(Session& session) {
 }  // namespace
 
 MacroPage::MacroPage(PageHost& host, Session& session)
-    : m_host(host), m_session(session), m_editor(modelOf(session)) {
+    : m_host(host), m_session(session), m_editor(modelOf(session)),
+      m_listCommands(m_editor, session, [this]() -> FileChooser& { return m_host.fileChooser(); }) {
     m_editor.setChangeListener([this](unsigned changes) { sync(changes); });
     m_editor.setEditStarter([this](EditorList which, int row) { startEdit(which, row); });
     m_session.setMacroRowSelection([this]() -> std::optional<MacroRowSelection> {
@@ -234,6 +235,13 @@ void MacroPage::setUpPage() {
     m_editor.setUpPage();
     sync(kMacroRowsChanged | kEventRowsChanged | kLedRowsChanged | kRepeatFieldChanged |
          kSelectionChanged);
+}
+
+void MacroPage::languageSwitched() {
+    m_editor.followReloadedGroups();
+    if (m_shown) {
+        setUpPage();
+    }
 }
 
 void MacroPage::leavePage() {

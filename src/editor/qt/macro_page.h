@@ -12,6 +12,7 @@
 #include "dialogs/qt/kvr_menu.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "editor/macro_editor.h"
+#include "editor/macro_list_commands.h"
 #include "editor/qt/list_box_xi.h"
 
 namespace gm {
@@ -48,6 +49,9 @@ public:
     void run(MacroPageCommand command);
     // The menus of the interface language (again after a language switch).
     void reloadMenus();
+    // After a language switch reloaded the groups: the editor follows them, and the page,
+    // when shown, is set up again at the new layout's places.
+    void languageSwitched();
 
     CListBoxXI* macroList() const { return m_macroList; }
     CListBoxXI* eventList() const { return m_eventList; }
@@ -79,6 +83,7 @@ private:
     PageHost& m_host;
     Session& m_session;
     MacroEditor m_editor;
+    MacroListCommands m_listCommands;
     std::function<void(MacroPageCommand)> m_fallback;
 
     QPointer<CListBoxXI> m_macroList;

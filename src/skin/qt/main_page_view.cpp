@@ -356,16 +356,7 @@ void MainPageView::switchLanguage(std::int32_t target) {
         m_languageSwitch(target);
         return;
     }
-    Session& session = m_host.session();
-    session.uiLanguage() = target;
-    ini::writeNumber(session.folders().configFile, u"Init", u"VER_SEL", target);
-    session.loadProfileNames();
-    session.setMacroFolders();
-    session.bringUpMacroStore();
-    if (m_controller.state().currentPage == kPageMacro) {
-        setUpMacroPage();
-    }
-    m_host.languageChanged();
+    m_host.session().SwitchLanguage(target, [this](int step) { m_host.languageSwitchStep(step); });
     m_host.requestFullRedraw();
 }
 

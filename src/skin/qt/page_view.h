@@ -58,9 +58,9 @@ public:
     virtual const QFont& interfaceFont() const = 0;
     // The open and save dialogs (import and export of the configuration).
     virtual FileChooser& fileChooser() = 0;
-    // The session's interface language has changed: the window reloads its title,
-    // layouts, lighting-mode names and notification menu.
-    virtual void languageChanged() {}
+    // The window's part of one step of the session's language switch
+    // (LanguageSwitchStep): lighting-mode names, layouts, macro page, context menus, title.
+    virtual void languageSwitchStep(int /*step*/) {}
     // Runs the recoil-control dialog modally (the macro page's recoil entry).
     virtual void openRecoilDialog() {}
     // The pointer in client coordinates while it is over the window itself (not over a
