@@ -14,6 +14,7 @@
 #include "skin/qt/page_popups.h"
 #include "skin/qt/page_view.h"
 #include "skin/qt/skin_surface.h"
+#include "skin/qt/window_visibility_watch.h"
 
 namespace gm {
 
@@ -78,6 +79,8 @@ private:
     PageModel currentModel();
     void prepare();
     void lightingTick();
+    // The lighting redraws run while the lighting page is shown in a window one can see.
+    void updateLightingRedraws();
     QPoint globalPoint(const PopupPlacement& placement) const;
 
     PageHost& m_host;
@@ -87,6 +90,7 @@ private:
     MacroPageHooks m_macroHooks;
     std::function<void(std::int32_t)> m_languageSwitch;
     QTimer m_lightingTimer;
+    std::unique_ptr<WindowVisibilityWatch> m_windowWatch;
     QPoint m_pressGlobal;
     std::optional<std::uint8_t> m_pendingPage;
 };
