@@ -15,10 +15,8 @@
 
 #include "app/button_event_worker.h"
 #include "app/input_report_worker.h"
-#include "device/device_link.h"
-#include "device/emulated_mouse.h"
 #include "device/report_header.h"
-#include "platform/pacer.h"
+#include "emulated_link.h"
 #include "platform/ui_dispatcher.h"
 
 namespace {
@@ -57,15 +55,12 @@ double percentile(std::vector<double> samples, double fraction) {
 }
 
 void BM_ButtonReportToConsumerReport(benchmark::State& state) {
-    gm::EmulatedMouseOptions options;
-    options.recordExchanges = false;
-    gm::EmulatedMouse mouse(options);
-    gm::Pacer pacer;
-    gm::DeviceLink link(mouse, pacer);
-    if (!link.DiscoverDevice()) {
-        state.SkipWithError("the emulated mouse was not found");
+    gm::bench::EmulatedLink emulated;
+    if (!emulated.discover(state)) {
         return;
     }
+    gm::EmulatedMouse& mouse = emulated.mouse;
+    gm::DeviceLink& link = emulated.link;
     ConsumerReportSeen seen;
     mouse.setExchangeObserver([&seen](const gm::FeatureExchange& exchange) {
         if (exchange.direction == gm::FeatureExchange::Direction::Set && exchange.bytes.size() > 1 &&
