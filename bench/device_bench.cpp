@@ -5,24 +5,18 @@
 #include <chrono>
 #include <cstdint>
 
-#include "device/device_link.h"
-#include "device/emulated_mouse.h"
-#include "platform/pacer.h"
+#include "emulated_link.h"
 
 namespace {
 
 // 100 WriteBlocks of 8 bytes: 100 x (4 + 2) ms of pauses are mandated. The counter
 // "ratio" is wall time divided by those 600 ms; the goal is at most 1.03.
 void BM_HundredWriteBlocksOfEight(benchmark::State& state) {
-    gm::EmulatedMouseOptions options;
-    options.recordExchanges = false;
-    gm::EmulatedMouse mouse(options);
-    gm::Pacer pacer;
-    gm::DeviceLink link(mouse, pacer);
-    if (!link.DiscoverDevice()) {
-        state.SkipWithError("the emulated mouse was not found");
+    gm::bench::EmulatedLink emulated;
+    if (!emulated.discover(state)) {
         return;
     }
+    gm::DeviceLink& link = emulated.link;
     const std::array<std::uint8_t, 8> data = {1, 2, 3, 4, 5, 6, 7, 8};
     double worst = 0;
     double sum = 0;

@@ -1,6 +1,5 @@
 #include "app/button_event_worker.h"
 
-#include <chrono>
 #include <utility>
 
 namespace gm {
@@ -23,6 +22,7 @@ void ButtonEventWorker::start() {
 
 void ButtonEventWorker::stop() {
     m_stop = true;
+    m_flags.work.notify();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -30,9 +30,10 @@ void ButtonEventWorker::stop() {
 }
 
 void ButtonEventWorker::run() {
+    // The first pass takes up whatever was left while the worker was not running.
     while (!m_stop.load()) {
         runPass();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPassPauseMs));
+        m_flags.work.wait();
     }
 }
 
@@ -52,8 +53,11 @@ void ButtonEventWorker::runPass() {
 }
 
 void ButtonEventWorker::enqueue(DeviceJob job) {
-    std::lock_guard lock(m_jobsMutex);
-    m_jobs.push_back(std::move(job));
+    {
+        std::lock_guard lock(m_jobsMutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_flags.work.notify();
 }
 
 std::size_t ButtonEventWorker::pendingJobs() const {

@@ -13,13 +13,13 @@
 
 namespace gm {
 
-// Polls the flags the InputReportWorker sets every 2 ms: a DPI notice and a waiting
-// press go to the UI thread with their report bytes. It also carries out the transfers
-// the UI thread hands it (the blocks of a recoil adjustment), so that those never hold
-// up the window.
+// Handles the flags the InputReportWorker sets: a DPI notice and a waiting press go to
+// the UI thread with their report bytes. It also carries out the transfers the UI thread
+// hands it (the blocks of a recoil adjustment), so that those never hold up the window.
+// Between passes it sleeps on the flags' WorkSignal: a flag set, a transfer queued or
+// the stop request wakes it at once, and nothing else does.
 class ButtonEventWorker {
 public:
-    static constexpr int kPassPauseMs = 2;
     using DeviceJob = std::function<void(DeviceLink&)>;
 
     ButtonEventWorker(DeviceLink& link, WorkerFlags& flags, UiDispatcher& dispatcher,
@@ -33,9 +33,9 @@ public:
     void stop();
     bool running() const { return m_thread.joinable(); }
 
-    // One pass without the pause.
+    // One pass: the flags, then the queued transfers.
     void runPass();
-    // Queues transfers for the next pass; safe from any thread.
+    // Queues transfers for the next pass and wakes the worker; safe from any thread.
     void enqueue(DeviceJob job);
     std::size_t pendingJobs() const;
 

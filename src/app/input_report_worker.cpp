@@ -1,7 +1,6 @@
 #include "app/input_report_worker.h"
 
 #include <array>
-#include <chrono>
 
 #include "config/profiles.h"
 #include "device/report_header.h"
@@ -26,6 +25,7 @@ void InputReportWorker::start() {
 
 void InputReportWorker::stop() {
     m_stop = true;
+    m_link.wakeInputReader();
     if (m_thread.joinable()) {
         m_thread.join();
     }
@@ -33,25 +33,23 @@ void InputReportWorker::stop() {
 
 void InputReportWorker::run() {
     while (!m_stop.load()) {
-        runPass(kReadTimeoutMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPassPauseMs));
+        if (!runPass(-1)) {
+            // No channel, or the mouse went away: sleep until discovery opens one.
+            m_link.waitForReadChannel();
+        }
     }
 }
 
-void InputReportWorker::runPass(int timeoutMs) {
-    if (!m_link.hasReadChannel()) {
-        return;
-    }
+bool InputReportWorker::runPass(int timeoutMs) {
     std::array<std::uint8_t, kReportBufferSize> buffer{};
     const int n = m_link.ReadInputReport(buffer, timeoutMs);
-    if (n <= 0) {
-        if (n < 0) {
-            // A channel that fails (a mouse that went away) fails at once: do not spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0));
-        }
-        return;
+    if (n < 0) {
+        return false;
     }
-    handleReport(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+    if (n > 0) {
+        handleReport(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    return true;
 }
 
 void InputReportWorker::handleReport(std::span<const std::uint8_t> report) {
@@ -75,6 +73,10 @@ void InputReportWorker::handleReport(std::span<const std::uint8_t> report) {
                 m_flags.pressedButtonCode = event;
                 m_flags.pressToHandle = true;
             }
+        }
+        // One wake once the report's flags are all set, so that the pass sees both.
+        if (m_flags.dpiNotice.load() || m_flags.pressToHandle.load()) {
+            m_flags.work.notify();
         }
         return;
     }

@@ -17,12 +17,11 @@ namespace gm {
 // button events set the shared flags for the ButtonEventWorker; a profile switch reads
 // the status here and hands the new profile to the UI thread; recoil requests go to the
 // UI thread with their direction (the last one is repeated for unknown events).
+// It sleeps in its read until a report arrives, the channel fails or the link wakes it
+// (stop, or discovery replacing the channel); without a working channel it sleeps until
+// discovery opens one.
 class InputReportWorker {
 public:
-    static constexpr int kPassPauseMs = 2;
-    // A blocked read wakes up this often to see whether the worker is to end.
-    static constexpr int kReadTimeoutMs = 50;
-
     InputReportWorker(DeviceLink& link, WorkerFlags& flags, UiDispatcher& dispatcher,
                       WorkerActions& actions);
     ~InputReportWorker();
@@ -30,12 +29,14 @@ public:
     InputReportWorker& operator=(const InputReportWorker&) = delete;
 
     void start();
-    // Ends the thread (the program never needs to; tests and the command line do).
+    // Ends the thread at once, waking it (the program never needs to; tests and the
+    // command line do).
     void stop();
     bool running() const { return m_thread.joinable(); }
 
-    // One pass without the pause: read a report (waiting at most timeoutMs) and act on it.
-    void runPass(int timeoutMs);
+    // One pass: read a report (waiting at most timeoutMs; < 0 until one arrives or the
+    // read is woken) and act on it. False when there is no read channel or it failed.
+    bool runPass(int timeoutMs);
     // Acts on one input report as read.
     void handleReport(std::span<const std::uint8_t> report);
 

@@ -1,6 +1,7 @@
 #include "device/device_link.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gm {
 
@@ -32,9 +33,18 @@ bool DeviceLink::DiscoverDevice(const NoticeRegistration& registerNotices) {
             }
             if (info.caps.usagePage == kReadUsagePage && info.caps.usage == kVendorUsage) {
                 std::shared_ptr<HidChannel> channel = m_transport.open(info.path, HidAccess::Read);
-                std::lock_guard fields(m_fieldsMutex);
-                m_readCaps = info.caps;
-                m_readChannel = std::move(channel);
+                std::shared_ptr<HidChannel> previous;
+                {
+                    std::lock_guard fields(m_fieldsMutex);
+                    m_readCaps = info.caps;
+                    previous = std::exchange(m_readChannel, std::move(channel));
+                    ++m_readChannelGeneration;
+                }
+                // A reader blocked on the channel replaced moves to the new one at once.
+                if (previous) {
+                    previous->interruptRead();
+                }
+                m_readChannelChanged.notify_all();
                 readAttempted = true;
             }
             if (info.caps.usagePage == kWriteUsagePage && info.caps.usage == kVendorUsage) {
@@ -160,10 +170,12 @@ bool DeviceLink::ClearStage(std::uint16_t address, std::size_t count) {
 int DeviceLink::ReadInputReport(std::span<std::uint8_t> destination, int timeoutMs) {
     std::shared_ptr<HidChannel> channel;
     std::size_t length = 0;
+    std::uint64_t generation = 0;
     {
         std::lock_guard fields(m_fieldsMutex);
         channel = m_readChannel;
         length = m_readCaps.inputReportByteLength;
+        generation = m_readChannelGeneration;
     }
     if (!channel || destination.empty()) {
         return -1;
@@ -172,7 +184,34 @@ int DeviceLink::ReadInputReport(std::span<std::uint8_t> destination, int timeout
     if (length == 0 || length > destination.size()) {
         length = std::min(destination.size(), kReportBufferSize);
     }
-    return channel->readInputReport(destination.data(), length, timeoutMs);
+    const int n = channel->readInputReport(destination.data(), length, timeoutMs);
+    if (n < 0) {
+        std::lock_guard fields(m_fieldsMutex);
+        m_failedReadGeneration = generation;
+    }
+    return n;
+}
+
+void DeviceLink::waitForReadChannel() {
+    std::unique_lock fields(m_fieldsMutex);
+    m_readChannelChanged.wait(fields, [this] {
+        return m_readerWake ||
+               (m_readChannel != nullptr && m_readChannelGeneration != m_failedReadGeneration);
+    });
+    m_readerWake = false;
+}
+
+void DeviceLink::wakeInputReader() {
+    std::shared_ptr<HidChannel> channel;
+    {
+        std::lock_guard fields(m_fieldsMutex);
+        m_readerWake = true;
+        channel = m_readChannel;
+    }
+    m_readChannelChanged.notify_all();
+    if (channel) {
+        channel->interruptRead();
+    }
 }
 
 bool DeviceLink::hasReadChannel() const {

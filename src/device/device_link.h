@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,9 +75,16 @@ public:
     bool ClearStage(std::uint16_t address, std::size_t count);
 
     // Reads one input report on the read channel (length from readCaps, at most the
-    // destination). Returns the bytes read, 0 on timeout, -1 without a read channel or on
-    // failure. Never takes the transfer lock.
+    // destination). Returns the bytes read, 0 on timeout or when woken, -1 without a read
+    // channel or on failure. Never takes the transfer lock.
     int ReadInputReport(std::span<std::uint8_t> destination, int timeoutMs = -1);
+    // Blocks the input reader while it has nothing to read from: returns once a read
+    // channel is open that no read has found failed (at once when there is one), or when
+    // wakeInputReader() is called. Discovery that opens a channel ends the wait.
+    void waitForReadChannel();
+    // Wakes the input reader at once, whether it is blocked in a read or waiting for a
+    // channel; a wake given while it is on its way to either ends that wait instead.
+    void wakeInputReader();
 
     bool hasReadChannel() const;
     bool hasWriteChannel() const;
@@ -107,6 +115,11 @@ private:
     // Guards the channel and capability fields, so that the input reader can take its
     // channel while a transfer is under way.
     mutable std::mutex m_fieldsMutex;
+    // Signalled when discovery replaces the read channel or the reader is to wake.
+    std::condition_variable m_readChannelChanged;
+    std::uint64_t m_readChannelGeneration = 0;  // counts the read channels discovery set
+    std::uint64_t m_failedReadGeneration = ~std::uint64_t{0};  // the one a read found failed
+    bool m_readerWake = false;
 
     std::shared_ptr<HidChannel> m_readChannel;
     std::shared_ptr<HidChannel> m_writeChannel;

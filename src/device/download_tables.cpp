@@ -77,7 +77,6 @@ DownloadTables buildDownloadTables(ConfigRecord& record, const ProductDefinition
         }
     }
     for (std::size_t p = 0; p < static_cast<std::size_t>(kProfileCount); ++p) {
-        const bool programmed = p != 1;
         for (int s = 0; s < slots; ++s) {
             const auto si = static_cast<std::size_t>(s);
             const int button = product.deviceButtonIndex(s, kDeviceButtons);
@@ -86,7 +85,7 @@ DownloadTables buildDownloadTables(ConfigRecord& record, const ProductDefinition
             }
             const auto b = static_cast<std::size_t>(button);
             t.deviceButtonCode[p][b] = t.deviceFunctionCode[p][si];
-            t.buttonCodeOfDeviceButton[p][b] = programmed ? record.buttonCode[p][si] : 0;
+            t.buttonCodeOfDeviceButton[p][b] = record.buttonCode[p][si];
             if (button < kReactionDeviceButtons) {
                 t.reactEnable[p][b] = record.ledReactEnable[p][si];
                 t.reactType[p][b] = record.ledReactType[p][si];

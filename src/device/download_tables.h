@@ -16,7 +16,7 @@ inline constexpr int kReactionDeviceButtons = 12;
 
 // The flags the ButtonEventWorker reads: per profile and slot, whether the slot's
 // function is a DPI function (device code 6, 11 or 12) or a profile switch (19 .. 22).
-// They live for the run; a download leaves profile 1's flags as they were.
+// They live for the run; every download sets them anew for all four profiles.
 struct SwitchButtons {
     ConfigRecord::PerProfile<bool> dpiSwitchButton{};
     ConfigRecord::PerProfile<bool> profileSwitchButton{};
@@ -32,8 +32,8 @@ struct DownloadTables {
     std::array<std::array<std::int32_t, kReactionDeviceButtons>, kProfileCount> reactType{};
 };
 
-// The profiles the download programs; profile 1 is sent without functions and macros.
-inline constexpr std::array<int, 3> kProgrammedProfiles = {0, 2, 3};
+// The profiles the download programs, in the order it visits them.
+inline constexpr std::array<int, 4> kProgrammedProfiles = {0, 1, 2, 3};
 
 // Whether a macro reference may stay: a group macro needs its group and macro to exist in
 // the group list, a recoil macro needs its record in the recoil table. Codes below 50 are
@@ -46,7 +46,7 @@ bool isValidMacroReference(std::int32_t code, const GroupList& groups,
 std::uint8_t deviceFunctionCodeOf(std::int32_t buttonCode, std::int32_t buttonMacroFlag,
                                   const std::function<std::uint8_t(std::int32_t)>& playModeOf);
 
-// Steps 4, 5 and 8 of the download: for profiles 0, 2 and 3, every slot's macro reference
+// Steps 4, 5 and 8 of the download: for every profile, every slot's macro reference
 // is checked (a stale one becomes 0 in the record), its function translated and its
 // switch flags set or cleared; then codes, reaction settings and the slots' button codes
 // are placed by device button (the higher slot wins when two share a button).

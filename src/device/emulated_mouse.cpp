@@ -42,13 +42,15 @@ public:
         if (m_access != HidAccess::Read) {
             return -1;
         }
-        return m_mouse.handleRead(m_generation, data, length, timeoutMs);
+        return m_mouse.handleRead(m_generation, m_interrupted, data, length, timeoutMs);
     }
+    void interruptRead() override { m_mouse.interruptRead(m_interrupted); }
 
 private:
     EmulatedMouse& m_mouse;
     const unsigned m_generation;
     const HidAccess m_access;
+    bool m_interrupted = false;  // guarded by the mouse's lock
 };
 
 EmulatedMouse::EmulatedMouse(EmulatedMouseOptions options)
@@ -356,13 +358,27 @@ bool EmulatedMouse::handleGet(unsigned generation, std::uint8_t* data, std::size
     return true;
 }
 
-int EmulatedMouse::handleRead(unsigned generation, std::uint8_t* data, std::size_t length,
-                              int timeoutMs) {
+void EmulatedMouse::interruptRead(bool& interrupted) {
+    {
+        std::lock_guard lock(m_mutex);
+        interrupted = true;
+    }
+    m_inputArrived.notify_all();
+}
+
+int EmulatedMouse::handleRead(unsigned generation, bool& interrupted, std::uint8_t* data,
+                              std::size_t length, int timeoutMs) {
     std::unique_lock lock(m_mutex);
-    auto ready = [&] { return !m_plugged || generation != m_generation || !m_inputQueue.empty(); };
+    auto ready = [&] {
+        return interrupted || !m_plugged || generation != m_generation || !m_inputQueue.empty();
+    };
     if (timeoutMs < 0) {
         m_inputArrived.wait(lock, ready);
     } else if (!m_inputArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
+        return 0;
+    }
+    if (interrupted) {
+        interrupted = false;
         return 0;
     }
     if (!m_plugged || generation != m_generation || data == nullptr) {

@@ -102,7 +102,8 @@ public:
     void setExchangeObserver(std::function<void(const FeatureExchange&)> observer);
 
     // Input reports (padded with zeros to the input length). A blocked read returns the
-    // oldest one.
+    // oldest one; it waits on a condition variable, and an interruption of its channel
+    // ends it at once.
     void injectInputReport(std::span<const std::uint8_t> bytes);
     // 06 (F0 + button) 00 for a press, 06 (F0 + button) 80 for a release.
     void injectButton(int deviceButton, bool pressed);
@@ -127,7 +128,10 @@ private:
 
     bool handleSet(unsigned generation, const std::uint8_t* data, std::size_t length);
     bool handleGet(unsigned generation, std::uint8_t* data, std::size_t length);
-    int handleRead(unsigned generation, std::uint8_t* data, std::size_t length, int timeoutMs);
+    // interrupted is the channel's own flag, guarded by m_mutex.
+    int handleRead(unsigned generation, bool& interrupted, std::uint8_t* data, std::size_t length,
+                   int timeoutMs);
+    void interruptRead(bool& interrupted);
     void raiseNotice(DeviceNoticeKind kind);
     void record(FeatureExchange exchange);
 

@@ -28,6 +28,7 @@ public:
     int readInputReport(std::uint8_t* data, std::size_t length, int timeoutMs) override {
         return m_inner->readInputReport(data, length, timeoutMs);
     }
+    void interruptRead() override { m_inner->interruptRead(); }
 
 private:
     std::shared_ptr<HidChannel> m_inner;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "device/macro_directory.h"
@@ -98,7 +99,7 @@ TEST_F(SessionDownloadTest, FullDownloadWritesTheMouseTheFileAndTheDesktop) {
     // Function code + (reaction enable + 2 x reaction type) x 32.
     EXPECT_EQ(memory(0x08, 9), (Bytes{1 + 32, 2 + 64, 3 + 160, 4 + 192, 5 + 32, 11 + 64, 12 + 160,
                                       20 + 192, 23 + 32}));
-    EXPECT_EQ(memory(0x44, 4), (Bytes{32, 64, 160, 192}));  // profile 1: no functions
+    EXPECT_EQ(memory(0x44, 4), (Bytes{1 + 32, 2 + 64, 3 + 160, 15 + 192}));  // profile 1
     EXPECT_EQ(mouse->memoryAt(0x3A), 64 + 16 + 7);       // symmetry, direction, start-up nibble
     EXPECT_EQ(mouse->memoryAt(0x76), 0xAA);              // bits 2-7 kept, profile 2
     EXPECT_EQ(mouse->memoryAt(0x1C), 0x10 + 2);          // type 1, cycle time 2
@@ -112,9 +113,14 @@ TEST_F(SessionDownloadTest, FullDownloadWritesTheMouseTheFileAndTheDesktop) {
     };
     EXPECT_EQ(entry(2, 3)[3], 0xE9);
     EXPECT_EQ(entry(2, 3)[1], 0);
-    for (int button = 1; button <= 14; ++button) {
-        EXPECT_EQ(entry(1, button), Bytes(10, 0)) << button;
+    // Profile 1 (button 4 code 26, button 5 built-in 33, button 6 group macro 256,
+    // button 7 recoil 50) shares the addresses of the same macros on profile 2.
+    EXPECT_EQ(entry(1, 4)[3], 0xE9);
+    for (const auto [button1, button2] : {std::pair{5, 4}, std::pair{6, 5}, std::pair{7, 6}}) {
+        EXPECT_EQ(entry(1, button1)[5], entry(2, button2)[5]) << button1;
+        EXPECT_EQ(entry(1, button1)[6] & 0x3F, entry(2, button2)[6] & 0x3F) << button1;
     }
+    EXPECT_EQ(entry(1, 1), Bytes(10, 0)) << "a click has no directory entry";
     // The group macro on profile 2 and profile 3 is stored once.
     const Bytes group2 = entry(2, 5);
     const Bytes group3 = entry(3, 4);
@@ -171,13 +177,55 @@ TEST_F(SessionDownloadTest, StaleReferencesAreClearedAndSavedAsZero) {
     start();
     session->config().buttonCode[0][8] = 256 * 5;  // group 4 does not exist
     session->config().buttonCode[3][6] = 60;       // recoil record 10 of 2
+    session->config().buttonCode[1][6] = 60;
     ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
     EXPECT_EQ(session->config().buttonCode[2][8], 0);
     EXPECT_EQ(configValue("Config2", "K8"), "0");
     EXPECT_EQ(configValue("Config0", "K8"), "0");
     EXPECT_EQ(configValue("Config3", "K6"), "0");
     EXPECT_EQ(configValue("Config2", "K4"), "256");
-    EXPECT_EQ(configValue("Config1", "K5"), "256");  // profile 1 is not checked
+    EXPECT_EQ(configValue("Config1", "K5"), "256");
+    EXPECT_EQ(configValue("Config1", "K6"), "0");  // the second profile is checked too
+}
+
+// The second profile reaches the mouse exactly like the others: given the same
+// assignments, its slot bytes, directory entries and switch flags are those of profiles
+// 0, 2 and 3, byte for byte.
+TEST_F(SessionDownloadTest, EveryProfileIsProgrammedAlikeFromTheSameAssignments) {
+    start();
+    ConfigRecord& r = session->config();
+    for (const std::size_t p : {0u, 1u, 3u}) {
+        r.buttonCode[p] = r.buttonCode[2];
+        r.buttonMacroFlag[p] = r.buttonMacroFlag[2];
+        r.ledReactEnable[p] = r.ledReactEnable[2];
+        r.ledReactType[p] = r.ledReactType[2];
+    }
+    ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
+    EXPECT_TRUE(messages.messages().empty());
+
+    auto slots = [&](int p) {
+        if (p == 0) {
+            Bytes b = memory(0x08, 9);
+            const Bytes rest = memory(0x3B, 3);
+            b.insert(b.end(), rest.begin(), rest.end());
+            return b;
+        }
+        const std::uint16_t first[] = {0, 0x44, 0x50, 0x60};
+        return memory(first[p], 12);
+    };
+    auto directory = [&](int p) {
+        return memory(static_cast<std::uint16_t>(kMacroDirectoryAddress + 10 * 14 * p), 10 * 14);
+    };
+    EXPECT_EQ(slots(1)[0] & 31, 1) << "the second profile keeps its left click";
+    EXPECT_NE(directory(1), Bytes(140, 0));
+    const SwitchButtons& switches = session->switchButtons();
+    for (const int p : {0, 1, 3}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(slots(p), slots(2));
+        EXPECT_EQ(directory(p), directory(2));
+        EXPECT_EQ(switches.dpiSwitchButton[static_cast<std::size_t>(p)], switches.dpiSwitchButton[2]);
+        EXPECT_EQ(switches.profileSwitchButton[static_cast<std::size_t>(p)], switches.profileSwitchButton[2]);
+    }
 }
 
 TEST_F(SessionDownloadTest, FullSmallMemoryStopsBeforeAnythingIsSentOrStored) {

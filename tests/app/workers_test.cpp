@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -127,6 +130,51 @@ TEST_F(WorkerPassTest, QueuedTransfersRunOnTheNextPass) {
     EXPECT_EQ(buttons.pendingJobs(), 0u);
 }
 
+// The ButtonEventWorker sleeps until there is work: a queued transfer wakes it without
+// any press, and so does a flag the InputReportWorker sets.
+TEST_F(WorkerPassTest, TheButtonWorkerWakesForQueuedTransfersAndFlags) {
+    buttons.start();
+    std::promise<void> ran;
+    buttons.enqueue([&](DeviceLink&) { ran.set_value(); });
+    ASSERT_EQ(ran.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+
+    report({6, 0xF3, 0x00});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (actions.calls().empty() && std::chrono::steady_clock::now() < deadline) {
+        dispatcher.waitAndRun(5);
+    }
+    buttons.stop();
+    EXPECT_EQ(handOver(), std::vector<std::string>{"press 243"});
+}
+
+// Stopping ends both workers at once wherever they sleep: with no channel yet, in their
+// read, or after the mouse went away.
+TEST_F(WorkerPassTest, StopEndsBothWorkersPromptly) {
+    for (const char* where : {"no channel", "in the read", "mouse gone"}) {
+        SCOPED_TRACE(where);
+        EmulatedMouse otherMouse;
+        DeviceLink otherLink(otherMouse, pacer);
+        if (std::string_view(where) != "no channel") {
+            ASSERT_TRUE(otherLink.DiscoverDevice());
+        }
+        WorkerFlags otherFlags;
+        InputReportWorker reader(otherLink, otherFlags, dispatcher, actions);
+        ButtonEventWorker handler(otherLink, otherFlags, dispatcher, actions);
+        reader.start();
+        handler.start();
+        if (std::string_view(where) == "mouse gone") {
+            otherMouse.unplug();
+        }
+        auto stopped = std::async(std::launch::async, [&] {
+            reader.stop();
+            handler.stop();
+        });
+        ASSERT_EQ(stopped.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_FALSE(reader.running());
+        EXPECT_FALSE(handler.running());
+    }
+}
+
 // The workers on their threads against the session: every effect reaches the model on
 // the thread that runs the dispatcher's work.
 class WorkerSessionTest : public test::SessionFixture {
@@ -171,7 +219,11 @@ TEST_F(WorkerSessionTest, ConsumerKeysAreReportedBackToTheMouse) {
     // Profile 2: slot 3 (button 4) is built-in macro 33, slot 2 (button 3) volume up.
     mouse->injectButton(4, true);
     mouse->injectButton(4, false);
-    ASSERT_TRUE(pumpUntil([&] { return mouse->pendingInputReports() == 0; }));
+    // A press read while the last one waits is dropped: the next press comes once the
+    // ButtonEventWorker has taken this one, as a hand on the mouse would be.
+    ASSERT_TRUE(pumpUntil([&] {
+        return mouse->pendingInputReports() == 0 && !session->workerFlags().pressToHandle.load();
+    }));
     mouse->injectButton(3, true);
     ASSERT_TRUE(pumpUntil([&] { return !mouse->consumerUsages().empty(); }));
     session->stopWorkers();
@@ -182,6 +234,19 @@ TEST_F(WorkerSessionTest, ConsumerKeysAreReportedBackToTheMouse) {
             EXPECT_EQ(Bytes(e.bytes.begin(), e.bytes.begin() + 4), (Bytes{7, 0x17, 0x00, 0xE9}));
         }
     }
+}
+
+// Unplugged, the workers sleep; once the mouse is back and found again, a press on it is
+// handled as before.
+TEST_F(WorkerSessionTest, APressAfterTheMouseCameBackIsHandled) {
+    start(2);
+    mouse->unplug();
+    mouse->plugIn();
+    session->discoverDevice();
+    ASSERT_TRUE(session->devicePresent());
+    mouse->injectButton(3, true);
+    ASSERT_TRUE(pumpUntil([&] { return !mouse->consumerUsages().empty(); }));
+    EXPECT_EQ(mouse->consumerUsages(), std::vector<std::uint16_t>{0x00E9});
 }
 
 TEST_F(WorkerSessionTest, AProfileButtonOnTheMouseFollowsTheNewProfile) {

@@ -58,7 +58,7 @@ TEST(DownloadTables, DeviceFunctionCodes) {
     }
 }
 
-TEST(DownloadTables, SwitchFlagsStaleReferencesAndProfileOne) {
+TEST(DownloadTables, SwitchFlagsAndStaleReferencesOnEveryProfile) {
     Fixture f;
     f.groups.count = 1;
     f.groups.macroCounts[0] = 2;
@@ -69,10 +69,11 @@ TEST(DownloadTables, SwitchFlagsStaleReferencesAndProfileOne) {
             f.record.buttonCode[p][s] = codes[s];
         }
     }
-    f.switches.dpiSwitchButton[1][0] = true;  // profile 1 keeps what it had
+    f.switches.profileSwitchButton[1][0] = true;  // left from an earlier download
     const DownloadTables t = f.tables();
 
-    for (const std::size_t p : {0u, 2u, 3u}) {
+    for (std::size_t p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
         EXPECT_EQ(f.record.buttonCode[p][4], 257);  // group 0, macro 1: exists
         EXPECT_EQ(f.record.buttonCode[p][5], 0);    // macro 2 of a group of two
         EXPECT_EQ(f.record.buttonCode[p][6], 0);    // group 1 does not exist
@@ -84,12 +85,12 @@ TEST(DownloadTables, SwitchFlagsStaleReferencesAndProfileOne) {
         EXPECT_TRUE(f.switches.profileSwitchButton[p][2]);
         EXPECT_TRUE(f.switches.profileSwitchButton[p][3]);
         EXPECT_FALSE(f.switches.profileSwitchButton[p][0]);
+        // The second profile is programmed exactly like the others.
+        EXPECT_EQ(t.deviceFunctionCode[p], t.deviceFunctionCode[0]);
+        EXPECT_EQ(t.deviceButtonCode[p], t.deviceButtonCode[0]);
+        EXPECT_EQ(t.buttonCodeOfDeviceButton[p], t.buttonCodeOfDeviceButton[0]);
     }
-    // Profile 1 is not programmed: its codes stay, its functions are 0, its flags kept.
-    EXPECT_EQ(f.record.buttonCode[1][6], 512);
-    EXPECT_EQ(t.deviceButtonCode[1], (std::array<std::uint8_t, 14>{}));
-    EXPECT_TRUE(f.switches.dpiSwitchButton[1][0]);
-    EXPECT_FALSE(f.switches.profileSwitchButton[1][2]);
+    EXPECT_EQ(t.deviceButtonCode[1][0], 6);
 }
 
 TEST(DownloadTables, PlacementByDeviceButton) {
@@ -188,7 +189,7 @@ TEST(ConfigurationImage, FireTimeDpiAndFixedBytes) {
     }
 }
 
-TEST(ConfigurationImage, ProfileOneIsSentWithoutFunctions) {
+TEST(ConfigurationImage, EveryProfileIsSentWithItsFunctions) {
     Fixture f;
     for (std::size_t s = 0; s < 9; ++s) {
         for (std::size_t p = 0; p < 4; ++p) {
@@ -198,7 +199,8 @@ TEST(ConfigurationImage, ProfileOneIsSentWithoutFunctions) {
     }
     const ConfigurationImage image = f.image();
     for (std::size_t n = 0; n < 9; ++n) {
-        EXPECT_EQ(image.bytes[0x44 + n], 32) << n;       // reaction bit only
+        EXPECT_EQ(image.bytes[0x08 + n], 2 + 32) << n;
+        EXPECT_EQ(image.bytes[0x44 + n], 2 + 32) << n;
         EXPECT_EQ(image.bytes[0x50 + n], 2 + 32) << n;
         EXPECT_EQ(image.bytes[0x60 + n], 2 + 32) << n;
     }

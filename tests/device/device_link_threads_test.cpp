@@ -1,6 +1,8 @@
 #include "device/device_link.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +106,133 @@ TEST(DeviceLinkThreads, TheCheckerSeesMixedTransfers) {
         {D::Set, {7, 0x18, 0x00, 0, 0x00, 0x04, 0, 0}},
     };
     EXPECT_NONFATAL_FAILURE(TransferChecker(mixed).check(), "out of its transfer");
+}
+
+// A generous bound for "at once": a wake that is missed shows as a wait that never ends.
+constexpr auto kPrompt = std::chrono::seconds(5);
+
+template <typename T>
+bool finishes(std::future<T>& f, std::chrono::milliseconds within = kPrompt) {
+    return f.wait_for(within) == std::future_status::ready;
+}
+
+// Counts the interruptions of the channels it opens.
+class InterruptCountingTransport final : public HidTransport {
+public:
+    explicit InterruptCountingTransport(HidTransport& inner) : m_inner(inner) {}
+    std::vector<Member> enumerate(DeviceIds wanted) override { return m_inner.enumerate(wanted); }
+    std::shared_ptr<HidChannel> open(const std::string& path, HidAccess access) override {
+        auto inner = m_inner.open(path, access);
+        if (!inner) {
+            return nullptr;
+        }
+        m_opened.push_back(std::make_shared<Counting>(std::move(inner)));
+        return m_opened.back();
+    }
+    struct Counting final : HidChannel {
+        explicit Counting(std::shared_ptr<HidChannel> c) : inner(std::move(c)) {}
+        bool sendFeatureReport(const std::uint8_t* d, std::size_t n) override { return inner->sendFeatureReport(d, n); }
+        bool getFeatureReport(std::uint8_t* d, std::size_t n) override { return inner->getFeatureReport(d, n); }
+        int readInputReport(std::uint8_t* d, std::size_t n, int t) override { return inner->readInputReport(d, n, t); }
+        void interruptRead() override {
+            ++interrupts;
+            inner->interruptRead();
+        }
+        std::shared_ptr<HidChannel> inner;
+        std::atomic<int> interrupts{0};
+    };
+    std::vector<std::shared_ptr<Counting>> m_opened;  // read and write channel per discovery
+
+private:
+    HidTransport& m_inner;
+};
+
+// Discovery that replaces the read channel wakes a read blocked on the old one, so that
+// the reader moves to the new channel; the write channel is not the reader's business.
+TEST(DeviceLinkThreads, RediscoveryWakesTheReadOnTheReplacedChannel) {
+    EmulatedMouse mouse;
+    InterruptCountingTransport transport(mouse);
+    RecordingPacer pacer;
+    DeviceLink link(transport, pacer);
+    ASSERT_TRUE(link.DiscoverDevice());
+    ASSERT_TRUE(link.DiscoverDevice());
+    ASSERT_EQ(transport.m_opened.size(), 4u);
+    EXPECT_EQ(transport.m_opened[0]->interrupts, 1) << "the first read channel";
+    EXPECT_EQ(transport.m_opened[1]->interrupts, 0);
+    EXPECT_EQ(transport.m_opened[2]->interrupts, 0) << "the new read channel";
+}
+
+// The input reader's two waits (in a read, or for a channel) end when it is woken,
+// whichever it is in and even when the wake comes before the wait.
+TEST(DeviceLinkThreads, WakingTheInputReaderEndsEitherWait) {
+    enum class Where { InARead, WithoutAChannel, AfterTheMouseWentAway };
+    const struct {
+        const char* name;
+        Where where;
+        bool wakeFirst;
+    } cases[] = {
+        {"blocked in a read", Where::InARead, false},
+        {"woken before the read", Where::InARead, true},
+        {"no channel yet", Where::WithoutAChannel, false},
+        {"woken before the wait", Where::WithoutAChannel, true},
+        {"channel gone", Where::AfterTheMouseWentAway, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedMouse mouse;
+        RecordingPacer pacer;
+        DeviceLink link(mouse, pacer);
+        std::array<std::uint8_t, kReportBufferSize> buffer{};
+        if (c.where != Where::WithoutAChannel) {
+            ASSERT_TRUE(link.DiscoverDevice());
+        }
+        if (c.where == Where::AfterTheMouseWentAway) {
+            mouse.unplug();
+            ASSERT_EQ(link.ReadInputReport(buffer), -1);
+        }
+        if (c.wakeFirst) {
+            link.wakeInputReader();
+        }
+        std::future<int> waited = std::async(std::launch::async, [&] {
+            if (c.where == Where::InARead) {
+                return link.ReadInputReport(buffer);
+            }
+            link.waitForReadChannel();
+            return 0;
+        });
+        if (!c.wakeFirst) {
+            link.wakeInputReader();
+        }
+        ASSERT_TRUE(finishes(waited));
+        EXPECT_EQ(waited.get(), 0);
+    }
+}
+
+// Without a working channel the reader sleeps until discovery opens one, also after
+// the mouse went away.
+TEST(DeviceLinkThreads, DiscoveryEndsTheWaitForAChannel) {
+    EmulatedMouse mouse;
+    RecordingPacer pacer;
+    DeviceLink link(mouse, pacer);
+    std::array<std::uint8_t, kReportBufferSize> buffer{};
+
+    auto wait = std::async(std::launch::async, [&] { link.waitForReadChannel(); });
+    ASSERT_TRUE(link.DiscoverDevice());
+    ASSERT_TRUE(finishes(wait));
+    link.waitForReadChannel();  // a working channel: no wait at all
+
+    mouse.injectButton(2, true);
+    ASSERT_EQ(link.ReadInputReport(buffer), 8);
+    EXPECT_EQ(buffer[1], 0xF2);
+
+    mouse.unplug();
+    ASSERT_EQ(link.ReadInputReport(buffer), -1);
+    wait = std::async(std::launch::async, [&] { link.waitForReadChannel(); });
+    EXPECT_FALSE(link.DiscoverDevice()) << "nothing to find while unplugged";
+    EXPECT_FALSE(finishes(wait, std::chrono::milliseconds(30))) << "the dead channel is not taken again";
+    mouse.plugIn();
+    ASSERT_TRUE(link.DiscoverDevice());
+    ASSERT_TRUE(finishes(wait));
 }
 
 TEST(DeviceLinkThreads, TransfersOfSeveralThreadsNeverMix) {

@@ -1,5 +1,11 @@
 #include "platform/hid/hidapi_transport.h"
 #include "platform/hid/hidraw_monitor.h"
+#include "platform/hid/hidraw_read_channel.h"
+
+#include <chrono>
+#include <future>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,7 @@ TEST(HidapiTransport, FindsNothingWithoutTheMouseAndDoesNotFail) {
     EXPECT_FALSE(link.hasWriteChannel());
     EXPECT_FALSE(link.SendClosingNotice());
     EXPECT_EQ(transport.open("/dev/hidraw-that-does-not-exist", HidAccess::Write), nullptr);
+    EXPECT_EQ(transport.open("/dev/hidraw-that-does-not-exist", HidAccess::Read), nullptr);
 }
 
 TEST(HidapiTransport, DescriptorFilesOnlyForHidrawNodes) {
@@ -35,6 +42,37 @@ TEST(HidapiTransport, DescriptorFilesOnlyForHidrawNodes) {
     for (const char* bad : {"", "/dev/hidraw", "/dev/hidrawX", "/dev/hidraw3/..", "/dev/sda1", "/dev/hidraw1/../../etc"}) {
         EXPECT_FALSE(transport.descriptorFileOf(bad)) << bad;
     }
+}
+
+// The read channel over a pipe standing in for a hidraw node: reports, timeouts, a wake
+// from another thread (before or during the read) and the node going away.
+TEST(HidrawReadChannel, ReadsReportsAndWakesAtOnce) {
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(fds), 0);
+    HidrawReadChannel channel(fds[0]);
+    ASSERT_TRUE(channel.valid());
+    std::uint8_t into[8] = {};
+
+    const std::uint8_t report[3] = {6, 0xF3, 0x00};
+    ASSERT_EQ(::write(fds[1], report, sizeof report), 3);
+    ASSERT_EQ(channel.readInputReport(into, sizeof into, -1), 3);
+    EXPECT_EQ(into[1], 0xF3);
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, 0), 0) << "nothing waiting: a timed read times out";
+
+    channel.interruptRead();
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, -1), 0) << "a wake before the read ends it";
+    auto blocked = std::async(std::launch::async, [&] { return channel.readInputReport(into, sizeof into, -1); });
+    channel.interruptRead();
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(blocked.get(), 0);
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, 0), 0) << "one wake ends one read";
+
+    ASSERT_EQ(::write(fds[1], report, sizeof report), 3);
+    ::close(fds[1]);  // the node goes away: what was sent is still read, then it fails
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, -1), 3);
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, -1), -1);
+    EXPECT_EQ(channel.readInputReport(into, sizeof into, -1), -1);
+    EXPECT_FALSE(channel.sendFeatureReport(report, sizeof report)) << "a pipe takes no feature reports";
 }
 
 TEST(HidrawMonitor, HearsNothingAndFailsNothingWhereNothingHappens) {

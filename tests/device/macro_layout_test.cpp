@@ -83,7 +83,7 @@ TEST_F(MacroLayoutTest, OneGroupMacroOnTwoProfilesIsStoredOnce) {
     writeGroupFile(u"Main", {keyMacro(0x04), keyMacro(0x05)});
     place(0, 3, 13, 256);
     place(0, 4, 15, 26);  // a consumer key: an entry without a macro
-    place(1, 1, 13, 257);  // profile 1 is never laid out
+    place(1, 1, 13, 257);  // laid out after profile 0, before profile 3
     place(3, 5, 13, 256);
     place(3, 6, 14, 257);
     const MacroLayout layout = build();
@@ -96,7 +96,10 @@ TEST_F(MacroLayoutTest, OneGroupMacroOnTwoProfilesIsStoredOnce) {
     const auto consumer = layout.directory.entry(0, 4).bytes;
     EXPECT_EQ(consumer, (std::array<std::uint8_t, 10>{0, 0, 0xFF, 0xE9, 0, 0x08, 0x04, 0, 0, 0}));
     EXPECT_EQ(layout.directory.entry(3, 6).bytes[5], 0x08);
-    EXPECT_EQ(layout.directory.entry(1, 1).bytes, (std::array<std::uint8_t, 10>{}));
+    const auto second = layout.directory.entry(1, 1).bytes;
+    EXPECT_EQ(second[5], 0x08);  // 257 follows 256 in the order of the profiles
+    EXPECT_EQ(second[6], 0x04);
+    EXPECT_EQ(layout.directory.entry(3, 6).bytes[6], 0x04);
 
     ASSERT_EQ(layout.blocks.size(), 2u);
     EXPECT_EQ(layout.blocks[0].address, 0x400);
@@ -107,6 +110,7 @@ TEST_F(MacroLayoutTest, OneGroupMacroOnTwoProfilesIsStoredOnce) {
         const int profile = e / 14;
         const int button = e % 14 + 1;
         const bool used = (profile == 0 && (button == 3 || button == 4)) ||
+                          (profile == 1 && button == 1) ||
                           (profile == 3 && (button == 5 || button == 6));
         if (!used) {
             EXPECT_EQ(layout.directory.entry(profile, button).bytes, (std::array<std::uint8_t, 10>{}))

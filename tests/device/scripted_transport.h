@@ -71,6 +71,7 @@ private:
             return true;
         }
         int readInputReport(std::uint8_t*, std::size_t, int) override { return -1; }
+        void interruptRead() override {}
 
     private:
         std::shared_ptr<State> m_state;

@@ -1,5 +1,7 @@
 #include "skin/qt/main_page_view.h"
 
+#include <functional>
+
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -181,7 +183,34 @@ TEST_F(MainPageViewTest, GroupSubmenuOpensTheMacroList) {
     EXPECT_FALSE(empty->isVisible());
 }
 
+// The lighting page redraws itself periodically, but only while it is shown in a window
+// that can be seen: hiding, minimising or leaving the page stops the redraws at once.
+TEST_F(MainPageViewTest, LightingRedrawsRunOnlyWhileThePageCanBeSeen) {
+    QWidget* window = host.window();
+    view().showPage(kPageLighting);
+    EXPECT_FALSE(view().lightingRedrawsRunning()) << "the window was never shown";
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool running;
+    } steps[] = {
+        {"shown", [&] { window->show(); }, true},
+        {"hidden to the tray", [&] { window->hide(); }, false},
+        {"shown again", [&] { window->show(); }, true},
+        {"minimised", [&] { window->showMinimized(); }, false},
+        {"restored", [&] { window->showNormal(); }, true},
+        {"another page", [&] { view().showPage(kPageMain); }, false},
+        {"hidden, then the lighting page", [&] { window->hide(); view().showPage(kPageLighting); }, false},
+        {"shown on the lighting page", [&] { window->show(); }, true},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(view().lightingRedrawsRunning(), s.running) << s.step;
+    }
+}
+
 TEST_F(MainPageViewTest, LightingModeMenuSetsTheMode) {
+    host.window()->show();
     view().showPage(kPageLighting);
     EXPECT_TRUE(view().lightingRedrawsRunning());
     const SkinButton& entry = host.layouts().lighting.button(35);

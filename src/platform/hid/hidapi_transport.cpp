@@ -9,6 +9,7 @@
 #include <hidapi/hidapi.h>
 
 #include "platform/file_ops.h"
+#include "platform/hid/hidraw_read_channel.h"
 #include "platform/hid/report_descriptor.h"
 
 namespace gm {
@@ -62,6 +63,8 @@ public:
     int readInputReport(std::uint8_t* data, std::size_t length, int timeoutMs) override {
         return hid_read_timeout(m_device, data, length, timeoutMs < 0 ? -1 : timeoutMs);
     }
+    // hidapi's read cannot be woken: the read channel is a HidrawReadChannel instead.
+    void interruptRead() override {}
 
 private:
     hid_device* m_device;
@@ -138,11 +141,20 @@ std::vector<HidTransport::Member> HidapiTransport::enumerate(DeviceIds wanted) {
     return members;
 }
 
-std::shared_ptr<HidChannel> HidapiTransport::open(const std::string& path, HidAccess) {
+std::shared_ptr<HidChannel> HidapiTransport::open(const std::string& path, HidAccess access) {
     for (int attempt = 1;; ++attempt) {
         hid_device* device = nullptr;
         int error = 0;
-        {
+        if (access == HidAccess::Read) {
+            // The input reader's channel reads the node itself, so that it can be woken.
+            errno = 0;
+            const int fd = HidrawReadChannel::openNode(path);
+            error = errno;
+            if (fd >= 0) {
+                auto channel = std::make_shared<HidrawReadChannel>(fd);
+                return channel->valid() ? channel : nullptr;
+            }
+        } else {
             std::lock_guard lock(globalCallMutex());
             if (!ensureInitialised()) {
                 return nullptr;

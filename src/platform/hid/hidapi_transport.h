@@ -13,7 +13,8 @@ namespace gm {
 // The real mouse through hidapi (hidraw). Enumeration lists one member per top-level
 // collection of each matching hidraw node, with the capabilities taken from the node's
 // report descriptor in sysfs; both vendor collections usually share one node, which is
-// then opened once per channel.
+// then opened once per channel. The write channel is a hidapi handle; the read channel
+// reads the node itself (HidrawReadChannel), so that a blocked read can be woken.
 class HidapiTransport final : public HidTransport {
 public:
     HidapiTransport();

@@ -190,6 +190,7 @@ void MainPageView::mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton butt
     const std::uint8_t before = currentPage();
     m_controller.press(pos.x(), pos.y());
     noticePageLeft(before);
+    updateLightingRedraws();
 }
 
 void MainPageView::noticePageLeft(std::uint8_t before) {
@@ -258,6 +259,7 @@ void MainPageView::layoutsChanged() {
 }
 
 void MainPageView::shutDown() {
+    m_windowWatch.reset();
     m_lightingTimer.stop();
     if (m_popups) {
         m_popups->close();
@@ -272,6 +274,7 @@ void MainPageView::showPage(std::uint8_t page) {
     m_controller.showPage(page);
     noticePageLeft(before);
     m_host.requestFullRedraw();
+    updateLightingRedraws();
 }
 
 void MainPageView::setMacroPageHooks(MacroPageHooks hooks) {
@@ -388,14 +391,27 @@ void MainPageView::runMacroPageCommand(MacroPageCommand command) {
 }
 
 void MainPageView::startLightingRedraws() {
-    if (m_lightingTimer.isActive()) {
-        return;
+    if (!m_windowWatch) {
+        // Hidden, minimised or restored, the window tells the redraws to stop or go on.
+        m_windowWatch = std::make_unique<WindowVisibilityWatch>(m_host.window(),
+                                                                [this](bool) { updateLightingRedraws(); });
     }
-    m_lightingTimer.start(lightingRedrawInterval(m_host.session().config().ledCycleTime));
+    updateLightingRedraws();
+}
+
+void MainPageView::updateLightingRedraws() {
+    const bool wanted = m_controller.state().currentPage == kPageLighting && m_windowWatch &&
+                        m_windowWatch->visible();
+    if (!wanted) {
+        m_lightingTimer.stop();
+    } else if (!m_lightingTimer.isActive()) {
+        m_lightingTimer.start(lightingRedrawInterval(m_host.session().config().ledCycleTime));
+    }
 }
 
 void MainPageView::lightingTick() {
-    if (m_controller.state().currentPage != kPageLighting) {
+    if (m_controller.state().currentPage != kPageLighting ||
+        !WindowVisibilityWatch::isSeen(m_host.window())) {
         m_lightingTimer.stop();
         return;
     }

@@ -14,6 +14,7 @@
 #include "skin/qt/page_popups.h"
 #include "skin/qt/page_view.h"
 #include "skin/qt/skin_surface.h"
+#include "skin/qt/window_visibility_watch.h"
 
 namespace gm {
 
@@ -84,6 +85,8 @@ private:
     PageModel currentModel();
     void prepare();
     void lightingTick();
+    // The lighting redraws run while the lighting page is shown in a window one can see.
+    void updateLightingRedraws();
     QPoint globalPoint(const PopupPlacement& placement) const;
     // Tells the macro editor when the page shown before was the macro page and is no more.
     void noticePageLeft(std::uint8_t before);
@@ -95,6 +98,7 @@ private:
     MacroPageHooks m_macroHooks;
     std::function<void(std::int32_t)> m_languageSwitch;
     QTimer m_lightingTimer;
+    std::unique_ptr<WindowVisibilityWatch> m_windowWatch;
     QPoint m_pressGlobal;
     int m_wheelRemainder = 0;  // eighths of a degree not yet a whole notch
     std::optional<std::uint8_t> m_pendingPage;
