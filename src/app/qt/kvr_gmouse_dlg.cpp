@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/autostart.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/command_line.h"
 #include "app/qt/tray_menus.h"
@@ -182,8 +183,7 @@ void CKVR_GMouseDlg::windowStep(int step) {
         break;  // the event list's remembered row: the macro editor's hook
     case kStepContextMenus:
         // The notification menu; the macro page's context menus come from its hook.
-        m_trayMenu.LoadMenu(trayMenuTemplate(language));
-        m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        loadTrayMenu();
         break;
     case kStepMouseAbsent:
         // The session has shown the plug-in message; no icon and no channel exist yet.
@@ -231,8 +231,7 @@ void CKVR_GMouseDlg::OnLanguageChanged() {
     const QString name = qstr(productName(m_session.product(), language));
     setWindowTitle(name);
     m_ledModeNames = ledModeNamesFor(language);
-    m_trayMenu.LoadMenu(trayMenuTemplate(language));
-    m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+    loadTrayMenu();
     if (m_tray != nullptr) {
         m_tray->setToolTip(name);
     }
@@ -343,9 +342,27 @@ void CKVR_GMouseDlg::OnCommand(int id) {
     case ID_SHOW_WINDOW_CN:
         showAndRestore();
         break;
+    case ID_AUTOSTART_EN:
+    case ID_AUTOSTART_CN:
+        toggleAutostart();
+        break;
     default:
         break;
     }
+}
+
+void CKVR_GMouseDlg::loadTrayMenu() {
+    m_trayMenu.LoadMenu(trayMenuWithAutostart(m_session.uiLanguage(), autostartEnabled(autostartFilePath())));
+    m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+}
+
+void CKVR_GMouseDlg::toggleAutostart() {
+    const std::filesystem::path entry = autostartFilePath();
+    std::string error;
+    if (!setAutostart(entry, !autostartEnabled(entry), windowProgramPath(), error)) {
+        showMessage(fromUtf8(error));
+    }
+    loadTrayMenu();
 }
 
 void CKVR_GMouseDlg::showAndRestore() {
