@@ -13,6 +13,7 @@
 #include "cli/device_setup.h"
 #include "config/ui_language.h"
 #include "platform/message_sink.h"
+#include "platform/text.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_ui_dispatcher.h"
@@ -51,6 +52,10 @@ bool CKVR_GMouseApp::startWindow() {
     m_scopedSink = std::make_unique<ScopedMessageSink>(*m_sink);
 
     if (!cli::prepareFolders(m_options.device, m_error)) {
+        // Started from the desktop's menu nobody reads stderr: the box says it too.
+        if (!m_options.messagesToStderr) {
+            showMessage(fromUtf8(m_error));
+        }
         return false;
     }
     m_device = cli::DeviceSetup::create(m_options.device, m_error);
