@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/app_folders.h"
 #include "platform/file_ops.h"
 
 namespace gm {
@@ -10,11 +11,6 @@ namespace gm {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
 
 // An Exec argument, quoted by the desktop entry rules when it needs it.
 std::string execArgument(const std::string& argument) {
@@ -54,7 +50,7 @@ fs::path autostartFilePath(const std::string& xdgConfigHome, const std::string& 
 }
 
 fs::path autostartFilePath() {
-    return autostartFilePath(environment("XDG_CONFIG_HOME"), environment("HOME"));
+    return autostartFilePath(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"));
 }
 
 std::string autostartEntry(const fs::path& program) {

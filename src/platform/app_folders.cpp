@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
-
 // Copies a file or a folder tree to target (which must not exist yet).
 bool copyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
     if (fs::is_directory(from, ec)) {
@@ -53,6 +48,11 @@ bool copyTree(const fs::path& from, const fs::path& to, std::error_code& ec) {
 
 }  // namespace
 
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
 AppFolders::AppFolders(fs::path folder)
     : appFolder(std::move(folder)), skinFolder(appFolder / "skins"), dataFolder(skinFolder) {}
 
@@ -60,8 +60,8 @@ FolderInputs currentFolderInputs(std::optional<fs::path> appDirOption) {
     FolderInputs inputs;
     inputs.appDirOption = std::move(appDirOption);
     inputs.executableFolder = executableDirectory();
-    inputs.xdgDataHome = environment("XDG_DATA_HOME");
-    inputs.home = environment("HOME");
+    inputs.xdgDataHome = environmentValue("XDG_DATA_HOME");
+    inputs.home = environmentValue("HOME");
     return inputs;
 }
 

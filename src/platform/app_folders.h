@@ -36,6 +36,8 @@ struct FolderInputs {
     std::string home;         // $HOME, may be empty
 };
 FolderInputs currentFolderInputs(std::optional<std::filesystem::path> appDirOption);
+// An environment variable's value; empty when it is not set.
+std::string environmentValue(const char* name);
 
 // The installed skin folder relative to the folder of the executables
 // ("../share/gmouse/skins" for the usual layout).
