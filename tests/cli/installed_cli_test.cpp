@@ -49,6 +49,9 @@ bool haveProgram(const std::string& name) {
 class InstalledCli : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef GMOUSE_CORE_ONLY_BUILD
+        GTEST_SKIP() << "a core build installs no skin folder";
+#endif
         const auto r = test::runProcess(CMAKE_COMMAND, {"--install", GMOUSE_BUILD_DIR, "--prefix", prefix.string()});
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         share = prefix / "share" / "gmouse" / "skins";
