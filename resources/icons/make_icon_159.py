@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Draws icon 159 (the program's icon): a mouse seen from above, with its wheel and a
-cyan glow, as a 64 x 64 RGBA PNG. Standard library only."""
+cyan glow, as a 64 x 64 RGBA PNG. Standard library only.
+
+    make_icon_159.py [OUT.png] [--size N]
+
+Other sizes are drawn on the same 64-unit design, 4 x 4 samples per pixel."""
 import math
 import struct
 import sys
@@ -24,7 +28,28 @@ def body_distance(x, y):
 
 
 def pixel(x, y):
-    px, py = x + 0.5, y + 0.5
+    return shade_at(x + 0.5, y + 0.5)
+
+
+def sampled_pixel(x, y, size):
+    # The average of 4 x 4 samples of the design, premultiplied by alpha.
+    n = 4
+    acc = [0.0, 0.0, 0.0, 0.0]
+    for j in range(n):
+        for i in range(n):
+            px = (x + (i + 0.5) / n) * SIZE / size
+            py = (y + (j + 0.5) / n) * SIZE / size
+            r, g, b, a = shade_at(px, py)
+            acc[0] += r * a
+            acc[1] += g * a
+            acc[2] += b * a
+            acc[3] += a
+    if acc[3] == 0:
+        return (0, 0, 0, 0)
+    return (clamp(acc[0] / acc[3]), clamp(acc[1] / acc[3]), clamp(acc[2] / acc[3]), clamp(acc[3] / (n * n)))
+
+
+def shade_at(px, py):
     d = body_distance(px, py)
     if d > 1.12:
         return (0, 0, 0, 0)
@@ -65,10 +90,19 @@ def png(width, height, rows):
 
 
 def main():
-    rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
-    out = sys.argv[1] if len(sys.argv) > 1 else "159.png"
+    args = sys.argv[1:]
+    size = SIZE
+    if "--size" in args:
+        at = args.index("--size")
+        size = int(args[at + 1])
+        del args[at:at + 2]
+    if size == SIZE:
+        rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
+    else:
+        rows = [[sampled_pixel(x, y, size) for x in range(size)] for y in range(size)]
+    out = args[0] if args else "159.png"
     with open(out, "wb") as f:
-        f.write(png(SIZE, SIZE, rows))
+        f.write(png(size, size, rows))
 
 
 if __name__ == "__main__":

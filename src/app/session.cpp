@@ -12,28 +12,30 @@
 #include "device/download_plan.h"
 #include "device/macro_directory.h"
 #include "device/macro_image.h"
+#include "app/access_message.h"
 #include "macro/macro_file.h"
+#include "platform/file_ops.h"
 #include "platform/ini.h"
 #include "platform/message_sink.h"
 
 namespace gm {
 
-Session::Session(std::filesystem::path appFolder, HidTransport& transport,
+Session::Session(AppFolders folders, HidTransport& transport,
                  UiDispatcher& dispatcher, DesktopSettings& desktop, DeviceIds ids)
     : m_ownPacer(std::make_unique<Pacer>()),
       m_ownLink(std::make_unique<DeviceLink>(transport, *m_ownPacer, ids)),
       m_link(m_ownLink.get()),
       m_dispatcher(dispatcher),
       m_desktop(desktop) {
-    m_folders.appFolder = std::move(appFolder);
+    m_folders.layout = std::move(folders);
     m_inputWorker = std::make_unique<InputReportWorker>(*m_link, m_flags, m_dispatcher, *this);
     m_buttonWorker = std::make_unique<ButtonEventWorker>(*m_link, m_flags, m_dispatcher, *this);
 }
 
-Session::Session(std::filesystem::path appFolder, DeviceLink& link, UiDispatcher& dispatcher,
+Session::Session(AppFolders folders, DeviceLink& link, UiDispatcher& dispatcher,
                  DesktopSettings& desktop)
     : m_link(&link), m_dispatcher(dispatcher), m_desktop(desktop) {
-    m_folders.appFolder = std::move(appFolder);
+    m_folders.layout = std::move(folders);
     m_inputWorker = std::make_unique<InputReportWorker>(*m_link, m_flags, m_dispatcher, *this);
     m_buttonWorker = std::make_unique<ButtonEventWorker>(*m_link, m_flags, m_dispatcher, *this);
 }
@@ -78,7 +80,9 @@ void Session::runStartupStep(int step) {
     case kStepConstMacros: readConstMacros(); break;
     case kStepDiscoverDevice: discoverDevice(); break;
     case kStepMouseAbsent:
-        if (!m_devicePresent) {
+        if (m_accessRefused) {
+            showAccessRefusedMessage();
+        } else if (!m_devicePresent) {
             showPlugInMessage();
         }
         break;
@@ -105,7 +109,7 @@ StartupResult Session::runStartup(const std::function<void(int step)>& windowSte
             windowStep(step);
         }
         if (step == kStepMouseAbsent) {
-            return StartupResult::NoMouse;
+            return m_accessRefused ? StartupResult::NoAccess : StartupResult::NoMouse;
         }
     }
     return StartupResult::MousePresent;
@@ -137,8 +141,10 @@ bool Session::workersRunning() const {
 }
 
 void Session::setFolders() {
-    m_folders.skinFolder = skinFolderOf(m_folders.appFolder);
-    m_folders.configFolder = configFolderOf(m_folders.appFolder);
+    m_folders.appFolder = m_folders.layout.appFolder;
+    m_folders.skinFolder = m_folders.layout.skinFolder;
+    m_folders.dataFolder = m_folders.layout.dataFolder;
+    m_folders.configFolder = m_folders.layout.configFolder();
     m_folders.configFile = configFileIn(m_folders.configFolder);
 }
 
@@ -166,7 +172,7 @@ void Session::loadProfileNames() {
 }
 
 void Session::setMacroFolders() {
-    m_folders.macro = macroFoldersFor(m_folders.skinFolder, m_uiLanguage);
+    m_folders.macro = macroFoldersFor(m_folders.layout, m_uiLanguage);
 }
 
 void Session::bringUpMacroStore() {
@@ -179,17 +185,29 @@ void Session::bringUpMacroStore() {
 }
 
 void Session::readConstMacros() {
-    gm::readConstMacros(constMacroFilePath(m_folders.skinFolder), m_constMacros, m_uiLanguage);
+    gm::readConstMacros(constMacroFilePath(m_folders.dataFolder), m_constMacros, m_uiLanguage);
 }
 
 bool Session::discoverDevice() {
     m_devicePresent = m_link->DiscoverDevice(m_noticeRegistration);
+    // A mouse that cannot be opened is as good as none, but the user is told why.
+    m_accessRefused = m_devicePresent && m_link->accessRefused();
+    if (m_accessRefused) {
+        m_devicePresent = false;
+    }
     return m_devicePresent;
 }
 
 void Session::showPlugInMessage() {
     const std::u16string_view name = productName(m_product, m_uiLanguage);
     showMessage(plugInMessage(name, m_uiLanguage), name);
+}
+
+void Session::showAccessRefusedMessage() {
+    const std::u16string_view name = productName(m_product, m_uiLanguage);
+    showMessage(accessRefusedMessage(name, m_uiLanguage, m_link->devicePath(),
+                                     shippedUdevRule(executableDirectory())),
+                name);
 }
 
 void Session::readStartupStatus() {
@@ -201,7 +219,7 @@ void Session::readStartupStatus() {
 }
 
 void Session::readRecoilMacros() {
-    gm::readRecoilMacros(recoilMacroFilePath(m_folders.skinFolder), m_recoilMacros, m_uiLanguage);
+    gm::readRecoilMacros(recoilMacroFilePath(m_folders.dataFolder), m_recoilMacros, m_uiLanguage);
 }
 
 void Session::storeSelectedMacro() {

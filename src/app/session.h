@@ -26,6 +26,7 @@
 #include "macro/macro_groups.h"
 #include "macro/macro_table.h"
 #include "macro/recoil_macro_table.h"
+#include "platform/app_folders.h"
 #include "platform/pacer.h"
 #include "platform/ui_dispatcher.h"
 
@@ -33,9 +34,11 @@ namespace gm {
 
 // The folders of a run; see setFolders().
 struct SessionFolders {
-    std::filesystem::path appFolder;
-    std::filesystem::path skinFolder;    // appFolder/skins
-    std::filesystem::path configFolder;  // skinFolder/config
+    AppFolders layout;                   // as resolved at start (portable or per user)
+    std::filesystem::path appFolder;     // where the file dialogs start
+    std::filesystem::path skinFolder;    // pictures and layouts: appFolder/skins when portable
+    std::filesystem::path dataFolder;    // the writable files: skinFolder when portable
+    std::filesystem::path configFolder;  // dataFolder/config
     std::filesystem::path configFile;    // configFolder/config.ini
     MacroFolders macro;                  // of the interface language
 };
@@ -55,6 +58,7 @@ enum class DownloadResult {
 enum class StartupResult {
     MousePresent,
     NoMouse,  // step 27 showed the plug-in message; the window ends
+    NoAccess,  // the mouse is there but its node may not be opened: step 27 said so
 };
 
 // The start-up steps of the main window, in their order. The session carries out the
@@ -128,10 +132,10 @@ inline constexpr int kLastLanguageSwitchStep = 10;
 class Session final : public WorkerActions {
 public:
     // With a link of its own, on the transport (the pacer sleeps on the steady clock).
-    Session(std::filesystem::path appFolder, HidTransport& transport, UiDispatcher& dispatcher,
+    Session(AppFolders folders, HidTransport& transport, UiDispatcher& dispatcher,
             DesktopSettings& desktop, DeviceIds ids = {});
     // With a link someone else owns (gmousectl's device set-up, tests).
-    Session(std::filesystem::path appFolder, DeviceLink& link, UiDispatcher& dispatcher,
+    Session(AppFolders folders, DeviceLink& link, UiDispatcher& dispatcher,
             DesktopSettings& desktop);
     ~Session() override;
     Session(const Session&) = delete;
@@ -167,6 +171,7 @@ public:
     void readConstMacros();            // 23
     bool discoverDevice();             // 26
     void showPlugInMessage();          // 27
+    void showAccessRefusedMessage();   // 27, when the node was refused
     void readStartupStatus();          // 28: 5 ms, ReadStatus, startupStatusNibble
     void readRecoilMacros();           // 28
 
@@ -215,6 +220,8 @@ public:
     UiDispatcher& dispatcher() { return m_dispatcher; }
     WorkerFlags& workerFlags() { return m_flags; }
     bool devicePresent() const { return m_devicePresent; }
+    // Discovery found the mouse but was refused its node (devicePresent() is false then).
+    bool deviceAccessRefused() const { return m_accessRefused; }
     void setDevicePresent(bool present) { m_devicePresent = present; }
     std::uint8_t startupStatusNibble() const { return m_startupStatusNibble; }
     // What downloads carry over for the run.
@@ -253,6 +260,7 @@ private:
     RecoilMacroTable m_recoilMacros;
     GroupList m_groups;
     bool m_devicePresent = false;
+    bool m_accessRefused = false;
     std::uint8_t m_startupStatusNibble = 0;
 
     SwitchButtons m_switches;

@@ -6,6 +6,16 @@
 
 namespace gm::cli {
 
+bool prepareFolders(CliOptions& options, std::string& error) {
+    auto folders = prepareAppFolders(
+        options.appDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.appDir), error);
+    if (!folders) {
+        return false;
+    }
+    options.folders = std::move(*folders);
+    return true;
+}
+
 std::optional<long long> parseNumber(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;

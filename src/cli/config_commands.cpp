@@ -28,8 +28,8 @@ int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     if (needsFile && ctx.args[0].empty()) {
         return usageError(name, "FILE must not be empty");
     }
-    const std::filesystem::path appFolder = ctx.options.appDir;
-    const std::filesystem::path configFolder = configFolderOf(appFolder);
+    const std::filesystem::path appFolder = ctx.options.folders.appFolder;
+    const std::filesystem::path configFolder = ctx.options.folders.configFolder();
 
     ProductDefinition product;
     ConfigRecord record;

@@ -95,7 +95,7 @@ bool DeviceSetup::finish(std::string& error) {
 }
 
 int reportMissingMouse(const CliOptions& options) {
-    showMessage(plugInMessageFor(configFileIn(configFolderOf(options.appDir))));
+    showMessage(plugInMessageFor(configFileIn(options.folders.configFolder())));
     return kExitNoMouse;
 }
 

@@ -54,7 +54,7 @@ private:
 };
 
 // Shows the plug-in message for the product and language of the configuration file
-// under options.appDir and returns kExitNoMouse.
+// of options.folders and returns kExitNoMouse.
 int reportMissingMouse(const CliOptions& options);
 
 }  // namespace gm::cli

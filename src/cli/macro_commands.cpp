@@ -32,9 +32,9 @@ struct MacroStore {
     GroupList groups;
     std::unique_ptr<MacroTable> table = std::make_unique<MacroTable>();
 
-    explicit MacroStore(const fs::path& appFolder) {
-        uiLanguage = ReadLanguage(configFileIn(configFolderOf(appFolder)));
-        folders = macroFoldersFor(skinFolderOf(appFolder), uiLanguage);
+    explicit MacroStore(const AppFolders& appFolders) {
+        uiLanguage = ReadLanguage(configFileIn(appFolders.configFolder()));
+        folders = macroFoldersFor(appFolders, uiLanguage);
         loadGroupIndex(groups, folders.macroFolder);
         if (groups.count > 0) {
             openGroup(groups, groups.currentGroup, true, *table, folders.macroFolder, uiLanguage);
@@ -62,7 +62,7 @@ int macroList(CommandContext& ctx) {
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
-    MacroStore store(ctx.options.appDir);
+    MacroStore store(ctx.options.folders);
     auto scratch = std::make_unique<MacroTable>();
     for (int g = 0; g < store.groups.count; ++g) {
         const auto place = static_cast<std::size_t>(g);
@@ -93,7 +93,7 @@ int macroExport(CommandContext& ctx) {
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
-    MacroStore store(ctx.options.appDir);
+    MacroStore store(ctx.options.folders);
     if (store.groups.count > 0) {
         const auto group = findGroup(store.groups, words[0]);
         if (!group) {
@@ -124,7 +124,7 @@ int macroImport(CommandContext& ctx) {
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
-    MacroStore store(ctx.options.appDir);
+    MacroStore store(ctx.options.folders);
     ScriptedFileChooser chooser({fromUtf8(file)});
     const TransferResult result = importGroup(store.groups, *store.table, store.folders.macroFolder,
                                               chooser, store.uiLanguage);

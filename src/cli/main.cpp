@@ -35,7 +35,7 @@ void printHelp() {
         std::cout << line << c->summary << "\n";
     }
     std::cout << "\nexit status: 0 done, 1 stopped by a reported failure, 2 wrong usage,\n"
-                 "3 no mouse found\n";
+                 "3 no mouse found, 4 the mouse's node may not be opened (see the udev rule)\n";
 }
 
 int optionError(const std::string& message) {
@@ -48,7 +48,6 @@ int optionError(const std::string& message) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CliOptions options;
-    options.appDir = gm::executableDirectory();
 
     std::size_t i = 0;
     auto value = [&](const std::string& option, std::string& out) {
@@ -123,6 +122,11 @@ int main(int argc, char** argv) {
         return optionError("no command given");
     }
     std::size_t consumed = 0;
+    std::string folderError;
+    if (!gm::cli::prepareFolders(options, folderError)) {
+        std::cerr << "gmousectl: " << folderError << "\n";
+        return gm::cli::kExitFailure;
+    }
     const gm::cli::CommandInfo* command = gm::cli::CommandRegistry::instance().find(words, consumed);
     if (command == nullptr) {
         return optionError("unknown command " + words[0]);

@@ -18,14 +18,46 @@ std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, in
     } else {
         setup->m_desktop = makeSystemDesktopSettings();
     }
-    setup->m_session = std::make_unique<Session>(options.appDir, setup->m_device->link(),
+    setup->m_session = std::make_unique<Session>(options.folders, setup->m_device->link(),
                                                  setup->m_dispatcher, *setup->m_desktop);
     setup->m_session->setWorkersEnabled(false);
-    if (setup->m_session->runStartup() == StartupResult::NoMouse) {
+    switch (setup->m_session->runStartup()) {
+    case StartupResult::NoMouse:
         exitCode = kExitNoMouse;
         return nullptr;
+    case StartupResult::NoAccess:
+        exitCode = kExitNoAccess;
+        return nullptr;
+    case StartupResult::MousePresent:
+        break;
     }
     exitCode = kExitOk;
+    return setup;
+}
+
+namespace {
+
+// A transport that finds nothing, for the sessions that never look for a mouse.
+class NoDeviceTransport final : public HidTransport {
+public:
+    std::vector<Member> enumerate(DeviceIds) override { return {}; }
+    std::shared_ptr<HidChannel> open(const std::string&, HidAccess) override { return nullptr; }
+};
+
+}  // namespace
+
+std::unique_ptr<SessionSetup> SessionSetup::createWithoutMouse(const CliOptions& options) {
+    std::unique_ptr<SessionSetup> setup(new SessionSetup());
+    setup->m_desktop = std::make_unique<NoDesktopSettings>();
+    setup->m_noDevice = std::make_unique<NoDeviceTransport>();
+    setup->m_session = std::make_unique<Session>(options.folders, *setup->m_noDevice,
+                                                 setup->m_dispatcher, *setup->m_desktop);
+    Session& session = *setup->m_session;
+    session.setWorkersEnabled(false);
+    for (int step = kFirstStartupStep; step < kStepDiscoverDevice; ++step) {
+        session.runStartupStep(step);
+    }
+    session.readRecoilMacros();
     return setup;
 }
 
@@ -36,7 +68,7 @@ SessionSetup::~SessionSetup() {
 
 int SessionSetup::finish(int exitCode) {
     std::string error;
-    if (!m_device->finish(error)) {
+    if (m_device && !m_device->finish(error)) {
         std::cerr << "gmousectl: " << error << "\n";
         return kExitFailure;
     }

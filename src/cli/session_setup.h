@@ -20,12 +20,17 @@ public:
     // cannot be used (kExitUsage) or no mouse was found (kExitNoMouse, after the plug-in
     // message).
     static std::unique_ptr<SessionSetup> create(const CliOptions& options, int& exitCode);
+    // The same start-up reads of the files (product definition, profiles, language, macro
+    // store, built-in and recoil macros) without looking for a mouse: for the commands
+    // that only read or change the configuration.
+    static std::unique_ptr<SessionSetup> createWithoutMouse(const CliOptions& options);
     ~SessionSetup();
     SessionSetup(const SessionSetup&) = delete;
     SessionSetup& operator=(const SessionSetup&) = delete;
 
     Session& session() { return *m_session; }
     DeviceSetup& device() { return *m_device; }
+    bool hasDevice() const { return m_device != nullptr; }
 
     // Writes --emu-memory-out when it was given; returns exitCode, or kExitFailure when
     // that failed.
@@ -37,6 +42,7 @@ private:
     InlineDispatcher m_dispatcher;
     std::unique_ptr<DesktopSettings> m_desktop;
     std::unique_ptr<DeviceSetup> m_device;
+    std::unique_ptr<HidTransport> m_noDevice;
     std::unique_ptr<Session> m_session;
 };
 

@@ -14,6 +14,7 @@ bool DeviceLink::DiscoverDevice(const NoticeRegistration& registerNotices) {
     {
         std::lock_guard transfer(m_transferMutex);
         const std::vector<HidTransport::Member> members = m_transport.enumerate(m_ids);
+        bool refused = false;
         bool readAttempted = false;
         bool writeAttempted = false;
         for (int index = 0; index < kMaxMemberIndexes; ++index) {
@@ -33,6 +34,7 @@ bool DeviceLink::DiscoverDevice(const NoticeRegistration& registerNotices) {
             }
             if (info.caps.usagePage == kReadUsagePage && info.caps.usage == kVendorUsage) {
                 std::shared_ptr<HidChannel> channel = m_transport.open(info.path, HidAccess::Read);
+                refused = refused || (!channel && m_transport.lastOpenRefused());
                 std::shared_ptr<HidChannel> previous;
                 {
                     std::lock_guard fields(m_fieldsMutex);
@@ -49,6 +51,7 @@ bool DeviceLink::DiscoverDevice(const NoticeRegistration& registerNotices) {
             }
             if (info.caps.usagePage == kWriteUsagePage && info.caps.usage == kVendorUsage) {
                 std::shared_ptr<HidChannel> channel = m_transport.open(info.path, HidAccess::Write);
+                refused = refused || (!channel && m_transport.lastOpenRefused());
                 std::lock_guard fields(m_fieldsMutex);
                 m_writeCaps = info.caps;
                 m_writeChannel = std::move(channel);
@@ -58,12 +61,19 @@ bool DeviceLink::DiscoverDevice(const NoticeRegistration& registerNotices) {
                 break;
             }
         }
+        std::lock_guard fields(m_fieldsMutex);
+        m_accessRefused = refused;
     }
     // Outside the lock: the registration may well talk to the link.
     if (result && registerNotices) {
         registerNotices(matchedPath);
     }
     return result;
+}
+
+bool DeviceLink::accessRefused() const {
+    std::lock_guard fields(m_fieldsMutex);
+    return m_accessRefused;
 }
 
 StatusReport DeviceLink::ReadStatus() {

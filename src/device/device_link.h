@@ -91,6 +91,9 @@ public:
     HidCaps readCaps() const;
     HidCaps writeCaps() const;
     std::string devicePath() const;
+    // After DiscoverDevice: a vendor collection of the mouse was found, but opening its
+    // node was refused for want of permission (the path is devicePath()).
+    bool accessRefused() const;
     DeviceIds ids() const { return m_ids; }
     // The feature report length every report is exchanged with: writeCaps' length,
     // kept within 8..256.
@@ -126,6 +129,7 @@ private:
     HidCaps m_readCaps;
     HidCaps m_writeCaps;
     std::string m_devicePath;
+    bool m_accessRefused = false;
     std::array<std::uint8_t, kReportBufferSize> m_reportBuffer{};
 };
 

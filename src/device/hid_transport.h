@@ -31,6 +31,9 @@ public:
     virtual std::vector<Member> enumerate(DeviceIds wanted) = 0;
     // Opens a path; nullptr when that fails. The channel may outlive later enumerations.
     virtual std::shared_ptr<HidChannel> open(const std::string& path, HidAccess access) = 0;
+    // Whether the last open that failed was refused for want of permission (the node
+    // exists but this user may not open it).
+    virtual bool lastOpenRefused() const { return false; }
 };
 
 }  // namespace gm

@@ -21,6 +21,7 @@ public:
 
     std::vector<Member> enumerate(DeviceIds wanted) override;
     std::shared_ptr<HidChannel> open(const std::string& path, HidAccess access) override;
+    bool lastOpenRefused() const override { return m_inner.lastOpenRefused(); }
 
     static std::string formatLine(const char* direction, const std::uint8_t* data, std::size_t length);
 

@@ -43,6 +43,11 @@ MacroFolders macroFoldersFor(const fs::path& skinFolder, int uiLanguage) {
     return {languageFolder / "macro", languageFolder / "macroReset"};
 }
 
+MacroFolders macroFoldersFor(const AppFolders& folders, int uiLanguage) {
+    return {macroFoldersFor(folders.dataFolder, uiLanguage).macroFolder,
+            macroFoldersFor(folders.skinFolder, uiLanguage).resetFolder};
+}
+
 fs::path groupIndexPath(const fs::path& macroFolder) {
     return macroFolder / toPath(kGroupIndexFileName);
 }

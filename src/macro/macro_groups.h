@@ -7,6 +7,7 @@
 #include "macro/group_list.h"
 #include "macro/macro.h"
 #include "macro/macro_table.h"
+#include "platform/app_folders.h"
 #include "platform/ini.h"
 
 // The macro folder of the interface language: "macroGrp.ini" lists the groups, each
@@ -22,6 +23,9 @@ struct MacroFolders {
 
 // uiLanguage 1 is English (INI_EN); 0 and every other value Chinese (INI_CN).
 MacroFolders macroFoldersFor(const std::filesystem::path& skinFolder, int uiLanguage);
+// The macro folder in the data folder (the user's copy when installed), the reset folder
+// in the skin folder (the factory groups, read only).
+MacroFolders macroFoldersFor(const AppFolders& folders, int uiLanguage);
 
 std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
 

@@ -68,9 +68,10 @@ TEST_F(StartupTest, RunsEveryStepInOrderWithTheMousePresent) {
     ASSERT_FALSE(mask.isNull());
     EXPECT_EQ(window.paintSize(), mask.size());
     EXPECT_TRUE(window.regions().fromMask);
-    EXPECT_EQ(window.trayMenu().items().count(), 3);
+    EXPECT_EQ(window.trayMenu().items().count(), 4);
     EXPECT_EQ(window.trayMenu().items().entry(1).id, ID_SHOW_WINDOW_EN);
-    EXPECT_EQ(window.trayMenu().items().entry(2).id, ID_EXIT_DRIVER_EN);
+    EXPECT_EQ(window.trayMenu().items().entry(2).id, ID_AUTOSTART_EN);
+    EXPECT_EQ(window.trayMenu().items().entry(3).id, ID_EXIT_DRIVER_EN);
     // No tray on the offscreen platform: no icon is added.
     EXPECT_FALSE(window.hasTrayIcon());
     // Start-up only reads from the mouse.

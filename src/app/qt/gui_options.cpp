@@ -24,7 +24,6 @@ std::optional<std::uint16_t> hex16(const std::string& s) {
 }  // namespace
 
 bool parseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std::string& error) {
-    options.device.appDir = executableDirectory();
     options.commandLine = joinCommandLine(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {

@@ -13,6 +13,7 @@
 #include "cli/device_setup.h"
 #include "config/ui_language.h"
 #include "platform/message_sink.h"
+#include "platform/text.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_ui_dispatcher.h"
@@ -50,6 +51,13 @@ bool CKVR_GMouseApp::startWindow() {
     }
     m_scopedSink = std::make_unique<ScopedMessageSink>(*m_sink);
 
+    if (!cli::prepareFolders(m_options.device, m_error)) {
+        // Started from the desktop's menu nobody reads stderr: the box says it too.
+        if (!m_options.messagesToStderr) {
+            showMessage(fromUtf8(m_error));
+        }
+        return false;
+    }
     m_device = cli::DeviceSetup::create(m_options.device, m_error);
     if (!m_device) {
         return false;
@@ -61,7 +69,7 @@ bool CKVR_GMouseApp::startWindow() {
         m_systemDesktop = makeSystemDesktopSettings();
     }
     m_desktop = std::make_unique<AppDesktopSettings>(*m_systemDesktop);
-    m_session = std::make_unique<Session>(m_options.device.appDir, m_device->link(), *m_dispatcher,
+    m_session = std::make_unique<Session>(m_options.device.folders, m_device->link(), *m_dispatcher,
                                           *m_desktop);
 
     setUpInterfaceFonts();
@@ -106,6 +114,9 @@ int CKVR_GMouseApp::InitInstance() {
         if (!m_error.empty()) {
             std::cerr << "gmouse: " << m_error << "\n";
             return kGuiExitUsage;
+        }
+        if (m_session && m_session->deviceAccessRefused()) {
+            return kGuiExitNoAccess;
         }
         return m_session && !m_session->devicePresent() ? kGuiExitNoMouse : kGuiExitOk;
     }

@@ -23,6 +23,7 @@ class DeviceSetup;
 inline constexpr int kGuiExitOk = 0;
 inline constexpr int kGuiExitUsage = 2;
 inline constexpr int kGuiExitNoMouse = 3;
+inline constexpr int kGuiExitNoAccess = 4;  // the mouse is there, its node refused
 
 // The application object: the program folder, the single-instance rule, and the main
 // window's run over one session on the real or the emulated mouse. Needs a QApplication.
@@ -47,7 +48,7 @@ public:
     // Renders the started window to a PNG file; false when it could not be written.
     bool writeScreenshot(const std::filesystem::path& file);
 
-    const std::filesystem::path& appFolder() const { return m_options.device.appDir; }
+    const AppFolders& folders() const { return m_options.device.folders; }
     const GuiOptions& options() const { return m_options; }
     CKVR_GMouseDlg* window() { return m_window.get(); }
     Session* session() { return m_session.get(); }

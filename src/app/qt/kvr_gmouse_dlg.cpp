@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "app/autostart.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/command_line.h"
 #include "app/qt/tray_menus.h"
@@ -221,8 +222,7 @@ void CKVR_GMouseDlg::windowStep(int step) {
         break;
     case kStepContextMenus:
         // The notification menu; the macro page's context menus come from its hook.
-        m_trayMenu.LoadMenu(trayMenuTemplate(language));
-        m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        loadTrayMenu();
         m_macroPage->runStartupStep(step);
         break;
     case kStepMouseAbsent:
@@ -288,8 +288,7 @@ void CKVR_GMouseDlg::OnLanguageSwitchStep(int step) {
         if (m_macroPage) {
             m_macroPage->reloadMenus();
         }
-        m_trayMenu.LoadMenu(trayMenuTemplate(language));
-        m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+        loadTrayMenu();
         break;
     case kSwitchTitle:
         // The notification icon keeps the tip it was given at start-up.
@@ -410,9 +409,27 @@ void CKVR_GMouseDlg::OnCommand(int id) {
     case ID_SHOW_WINDOW_CN:
         showAndRestore();
         break;
+    case ID_AUTOSTART_EN:
+    case ID_AUTOSTART_CN:
+        toggleAutostart();
+        break;
     default:
         break;
     }
+}
+
+void CKVR_GMouseDlg::loadTrayMenu() {
+    m_trayMenu.LoadMenu(trayMenuWithAutostart(m_session.uiLanguage(), autostartEnabled(autostartFilePath())));
+    m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+}
+
+void CKVR_GMouseDlg::toggleAutostart() {
+    const std::filesystem::path entry = autostartFilePath();
+    std::string error;
+    if (!setAutostart(entry, !autostartEnabled(entry), windowProgramPath(), error)) {
+        showMessage(fromUtf8(error));
+    }
+    loadTrayMenu();
 }
 
 void CKVR_GMouseDlg::showAndRestore() {

@@ -68,6 +68,9 @@ public:
     // Window messages and commands.
     void OnSysCommand(int command);
     void OnCommand(int id);
+    // The notification menu of the interface language, with the login opt-in.
+    void loadTrayMenu();
+    void toggleAutostart();
     int OnTrayNotify(int iconId, int mouseMessage);
     void OnDeviceChange(const DeviceNotice& notice);
     void OnPowerBroadcast();

@@ -16,4 +16,17 @@ const MenuTemplate& trayMenuTemplate(std::int32_t uiLanguage) {
     return isEnglish(uiLanguage) ? kEnglish : kChinese;
 }
 
+MenuTemplate trayMenuWithAutostart(std::int32_t uiLanguage, bool autostartOn) {
+    MenuTemplate menu = trayMenuTemplate(uiLanguage);
+    const bool english = isEnglish(uiLanguage);
+    std::u16string text = english ? u"Start at Login" : u"登录时启动";
+    if (autostartOn) {
+        text = u"\u2713 " + text;
+    }
+    auto& items = menu.popups.front().children;
+    const auto exitItem = items.end() - 1;
+    items.insert(exitItem, {english ? ID_AUTOSTART_EN : ID_AUTOSTART_CN, text, {}});
+    return menu;
+}
+
 }  // namespace gm

@@ -28,4 +28,10 @@ inline constexpr int SC_RESTORE = 0xF120;
 // Menu resource 157 (English, uiLanguage 1) or 162 (Chinese, any other value).
 const MenuTemplate& trayMenuTemplate(std::int32_t uiLanguage);
 
+// The login opt-in of the notification menu, placed before the exit entry; its text is
+// ticked while the autostart entry exists.
+inline constexpr int ID_AUTOSTART_EN = 32802;
+inline constexpr int ID_AUTOSTART_CN = 32839;
+MenuTemplate trayMenuWithAutostart(std::int32_t uiLanguage, bool autostartOn);
+
 }  // namespace gm

@@ -167,6 +167,7 @@ std::shared_ptr<HidChannel> HidapiTransport::open(const std::string& path, HidAc
             return std::make_shared<HidapiChannel>(device);
         }
         if (error != EACCES || attempt >= kOpenAttempts) {
+            m_lastOpenRefused = error == EACCES || error == EPERM;
             return nullptr;
         }
         std::this_thread::sleep_for(kOpenRetryPause);

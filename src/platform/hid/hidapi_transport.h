@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ public:
 
     std::vector<Member> enumerate(DeviceIds wanted) override;
     std::shared_ptr<HidChannel> open(const std::string& path, HidAccess access) override;
+    bool lastOpenRefused() const override { return m_lastOpenRefused.load(); }
 
     // The report descriptor file of a node path such as /dev/hidraw3; nothing when the
     // path does not name a hidraw node.
@@ -30,6 +32,7 @@ public:
 
 private:
     std::filesystem::path m_sysfsRoot;
+    std::atomic<bool> m_lastOpenRefused{false};
 };
 
 }  // namespace gm

@@ -1,0 +1,44 @@
+// gmousectl autostart [on|off]: the user's opt-in to start the window hidden at login.
+#include <iostream>
+#include <string>
+
+#include "app/autostart.h"
+#include "cli/command_registry.h"
+#include "platform/file_ops.h"
+
+namespace gm::cli {
+
+namespace {
+
+int autostart(CommandContext& ctx) {
+    if (ctx.args.size() > 1 ||
+        (ctx.args.size() == 1 && ctx.args[0] != "on" && ctx.args[0] != "off")) {
+        return usageError("autostart", "autostart takes on, off or nothing");
+    }
+    const std::filesystem::path entry = autostartFilePath();
+    if (ctx.args.empty()) {
+        std::cout << (autostartEnabled(entry) ? "on" : "off") << " (" << entry.string() << ")\n";
+        return kExitOk;
+    }
+    const bool on = ctx.args[0] == "on";
+    const std::filesystem::path program = windowProgramPath();
+    if (on && !fileExists(program)) {
+        std::cerr << "gmousectl: " << program.string() << ": the window program is not there\n";
+        return kExitFailure;
+    }
+    std::string error;
+    if (!setAutostart(entry, on, program, error)) {
+        std::cerr << "gmousectl: " << error << "\n";
+        return kExitFailure;
+    }
+    std::cout << (on ? "on" : "off") << " (" << entry.string() << ")\n";
+    return kExitOk;
+}
+
+const CommandRegistrar autostartCommand({"autostart", "[on|off]",
+                                         "start the window hidden at login, or not; no argument: show which",
+                                         autostart});
+
+}  // namespace
+
+}  // namespace gm::cli
