@@ -74,6 +74,17 @@ TEST_F(ApplicationTest, ScreenshotRendersTheStartedWindowAndExits) {
     EXPECT_EQ(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
 }
 
+TEST_F(ApplicationTest, ScreenshotIsWrittenWhileAnotherInstanceRuns) {
+    const std::string name = "shot-busy-" + std::to_string(::getpid());
+    SingleInstance running(QString::fromStdString(name));
+    ASSERT_TRUE(running.claim());
+    const std::string shot = (m_dir / "busy.png").string();
+    const auto result = runProcess(gmouse(), {"--app-dir", appDir(), "--emulate", "--keep-desktop",
+                                              "--messages=stderr", "--instance", name, "--screenshot", shot});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+}
+
 TEST_F(ApplicationTest, WithoutAMouseOneMessageAndExitStatus3) {
     ASSERT_EQ(ini::writeNumber(m_dir.path() / "skins" / "config" / "config.ini", u"Init", u"VER_SEL", 0),
               ini::Status::Ok);

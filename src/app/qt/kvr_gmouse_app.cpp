@@ -107,7 +107,9 @@ bool CKVR_GMouseApp::writeScreenshot(const std::filesystem::path& file) {
 }
 
 int CKVR_GMouseApp::InitInstance() {
-    if (!claimInstance()) {
+    // A screenshot run renders its own window; handing over to a running instance would
+    // end it without the picture it was asked for.
+    if (!m_options.screenshot && !claimInstance()) {
         return kGuiExitOk;  // the running instance shows its window
     }
     if (!startWindow()) {
