@@ -215,7 +215,9 @@ void EntryPainter::paintChoice(QPainter& p, QRectF r, PaintState state, bool tog
     const QColor ring = on ? m_style.colour("accentHot")
                            : state == PaintState::Over ? m_style.colour("hoverEdge")
                                                        : m_style.colour("controlEdge").lighter(130);
-    if (r.width() >= 100) {
+    // The indicator sits left of the centred caption: only boxes wide enough for both get
+    // one (a 106-pixel box would put it under the caption's first letter).
+    if (r.width() >= 140) {
         const QPointF c(r.left() + 16, r.center().y());
         p.setPen(QPen(ring, 1.5));
         p.setBrush(Qt::NoBrush);
