@@ -13,6 +13,7 @@
 #include "device/macro_directory.h"
 #include "device/macro_image.h"
 #include "macro/macro_file.h"
+#include "platform/file_messages.h"
 #include "platform/ini.h"
 #include "platform/message_sink.h"
 
@@ -155,9 +156,11 @@ void Session::readLanguage() {
 }
 
 void Session::readProfiles() {
+    bool read = true;
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
-        ReadProfile(m_config, m_folders.configFolder, p, false);
+        read = ReadProfile(m_config, m_folders.configFolder, p, false) && read;
     }
+    m_configReadFailed = !read;
 }
 
 void Session::loadProfileNames() {
@@ -207,6 +210,18 @@ void Session::readRecoilMacros() {
 // --- The download ---
 
 DownloadResult Session::DownloadConfiguration() {
+    // Settings that did not come from the file would be zeros: nothing is sent then.
+    if (!configurationReadable(m_folders.configFile, false)) {
+        return DownloadResult::NotRead;
+    }
+    if (m_configReadFailed) {
+        loadProductDefinition();
+        readCurrentProfile();
+        readProfiles();
+        if (m_configReadFailed) {
+            return DownloadResult::NotRead;
+        }
+    }
     if (m_macroRowSelection) {
         if (const auto row = m_macroRowSelection()) {
             if (row->group >= 0 && row->group < m_groups.count && row->macro >= 0 &&
@@ -247,8 +262,13 @@ DownloadResult Session::DownloadConfiguration() {
 
     // "CurConfig" and the four profiles reach the file in one replacement, at the end.
     ini::Batch batch(m_folders.configFile);
-    WriteCurrentProfile(m_folders.configFile, m_currentProfile);
-    sendDownload(*m_link, plan, m_currentProfile);
+    ini::Status saved = WriteCurrentProfile(m_folders.configFile, m_currentProfile);
+    if (!sendDownload(*m_link, plan, m_currentProfile)) {
+        // The mouse went away: what reached it is incomplete, and the file keeps the
+        // settings of the last download that did reach it.
+        batch.discard();
+        return DownloadResult::DeviceLost;
+    }
     m_lighting = plan.lighting;
     m_switches = plan.switches;
     m_delayUnitMs = plan.delayUnitMs;
@@ -268,10 +288,20 @@ DownloadResult Session::DownloadConfiguration() {
     }
 
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
-        WriteProfile(m_config, m_folders.configFile, p);
+        const ini::Status profileSaved = WriteProfile(m_config, m_folders.configFile, p);
+        if (saved == ini::Status::Ok) {
+            saved = profileSaved;
+        }
     }
-    batch.commit();
+    const ini::Status committed = batch.commit();
+    if (saved == ini::Status::Ok) {
+        saved = committed;
+    }
     redraw();
+    if (saved != ini::Status::Ok) {
+        showMessage(cannotSaveMessage(m_folders.configFile, saved));
+        return DownloadResult::NotSaved;
+    }
     return DownloadResult::Done;
 }
 

@@ -280,15 +280,32 @@ std::size_t EmulatedMouse::pendingInputReports() const {
 void EmulatedMouse::unplug() {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_plugged) {
-            return;
-        }
-        m_plugged = false;
-        ++m_generation;
-        m_inputQueue.clear();
-        raiseNotice(DeviceNoticeKind::Removal);
+        unplugLocked();
     }
     m_inputArrived.notify_all();
+}
+
+void EmulatedMouse::unplugLocked() {
+    if (!m_plugged) {
+        return;
+    }
+    m_plugged = false;
+    ++m_generation;
+    m_inputQueue.clear();
+    raiseNotice(DeviceNoticeKind::Removal);
+}
+
+bool EmulatedMouse::countExchangeLocked() {
+    if (m_options.unplugAfterReports == 0) {
+        return true;
+    }
+    if (m_exchangeCount >= m_options.unplugAfterReports) {
+        unplugLocked();
+        m_inputArrived.notify_all();
+        return false;
+    }
+    ++m_exchangeCount;
+    return true;
 }
 
 void EmulatedMouse::plugIn() {
@@ -311,6 +328,9 @@ bool EmulatedMouse::handleSet(unsigned generation, const std::uint8_t* data, std
     std::lock_guard lock(m_mutex);
     if (!m_plugged || generation != m_generation || data == nullptr ||
         length != m_options.featureLength || data[0] != FEATURE_REPORT_ID) {
+        return false;
+    }
+    if (!countExchangeLocked()) {
         return false;
     }
     std::vector<std::uint8_t> bytes(data, data + length);
@@ -345,6 +365,9 @@ bool EmulatedMouse::handleGet(unsigned generation, std::uint8_t* data, std::size
     std::lock_guard lock(m_mutex);
     if (!m_plugged || generation != m_generation || data == nullptr ||
         length != m_options.featureLength || data[0] != FEATURE_REPORT_ID) {
+        return false;
+    }
+    if (!countExchangeLocked()) {
         return false;
     }
     std::fill_n(data, length, 0);

@@ -30,6 +30,9 @@ struct EmulatedMouseOptions {
     bool vendorCollections = true;
     // false: exchanges() stays empty (a long demonstration run need not keep them all).
     bool recordExchanges = true;
+    // The mouse pulls itself out when this many feature reports have been exchanged:
+    // report number unplugAfterReports + 1 and every later one fail (0: never).
+    std::size_t unplugAfterReports = 0;
 };
 
 // One feature report as the emulated mouse saw it.
@@ -129,6 +132,10 @@ private:
     bool handleGet(unsigned generation, std::uint8_t* data, std::size_t length);
     int handleRead(unsigned generation, std::uint8_t* data, std::size_t length, int timeoutMs);
     void raiseNotice(DeviceNoticeKind kind);
+    // Counts one exchange; unplugs (under the lock) when the planned removal is due.
+    // False when the exchange must fail.
+    bool countExchangeLocked();
+    void unplugLocked();
     void record(FeatureExchange exchange);
 
     const EmulatedMouseOptions m_options;
@@ -150,6 +157,7 @@ private:
     std::vector<Member> m_leadingMembers;
     std::deque<std::vector<std::uint8_t>> m_inputQueue;
     bool m_plugged = true;
+    std::size_t m_exchangeCount = 0;
     unsigned m_generation = 0;  // counts unplugs
 
     std::deque<DeviceNotice> m_notices;

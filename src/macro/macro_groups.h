@@ -30,6 +30,11 @@ std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
 // or "..", and name + ".dat" must fit in a file name. The empty name is usable
 // (its file is ".dat").
 bool isUsableGroupName(std::u16string_view name);
+// A name that the index gives back as it was written: usable, at most 59 characters
+// (what a read of the index keeps), no blank or quote at either end (a read trims blanks
+// and takes one pair of quotes away), and no U+FFFD (what a file name that is not valid
+// UTF-8 turns into).
+bool isStorableGroupName(std::u16string_view name);
 // macro folder / (name + ".dat"), or nothing for a name that is not usable.
 std::optional<std::filesystem::path> groupFilePath(const std::filesystem::path& macroFolder,
                                                    std::u16string_view name);

@@ -285,6 +285,7 @@ public:
         }
         ++replacements;
         doc.id = statFile(key);
+        doc.state = FileState::Ok;
         return Status::Ok;
     }
 

@@ -102,6 +102,8 @@ TEST(FileSafety, UnreadableFilesAreNeitherEmptyNorReplaced) {
         }
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
+    // The file the write created reads as a file from then on.
+    EXPECT_EQ(ini::fileState(dir / "missing.ini"), ini::FileState::Ok);
     ::chmod(locked.c_str(), 0644);
     // Mended, the file reads again without any other change.
     EXPECT_EQ(ini::fileState(locked), ini::FileState::Ok);
