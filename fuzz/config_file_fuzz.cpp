@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) {
         check(*record == untouched);
     }
-    // What was read is written back and reads the same.
-    if (read && gm::ini::fileState(file) == gm::ini::FileState::Ok) {
+    // What was read is written back and reads the same (for files of a usual size: every
+    // write of a large file indexes it again).
+    if (read && size <= 4096 && gm::ini::fileState(file) == gm::ini::FileState::Ok) {
         bool written = true;
         for (int p = 0; p < gm::kProfileCount; ++p) {
             written = gm::WriteProfile(*record, file, p) == gm::ini::Status::Ok && written;

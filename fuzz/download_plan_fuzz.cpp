@@ -20,6 +20,7 @@
 #include "macro/macro_file.h"
 #include "macro/macro_groups.h"
 #include "macro/recoil_macro_table.h"
+#include "platform/text.h"
 
 namespace {
 

@@ -35,8 +35,13 @@ inline void silenceMessages() {
 // A folder of this process under the temporary folder, removed at exit.
 inline const std::filesystem::path& workFolder() {
     static const std::filesystem::path folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("gmouse-fuzz-" + std::to_string(::getpid()));
+        // A memory file system where there is one: the writes flush every file, which on
+        // a disk would cost more than the work under test.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        const auto dir = base / ("gmouse-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir;
     }();

@@ -55,7 +55,8 @@ EmulatedMouse::EmulatedMouse(EmulatedMouseOptions options)
     : m_options(normalized(std::move(options))),
       m_memory(kMemorySize, 0),
       m_status6(m_options.status6),
-      m_status7(m_options.status7) {
+      m_status7(m_options.status7),
+      m_unplugAfter(m_options.unplugAfterReports) {
     m_noticeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
@@ -285,6 +286,12 @@ void EmulatedMouse::unplug() {
     m_inputArrived.notify_all();
 }
 
+void EmulatedMouse::unplugAfter(std::size_t reports) {
+    std::lock_guard lock(m_mutex);
+    m_unplugAfter = reports;
+    m_exchangeCount = 0;
+}
+
 void EmulatedMouse::unplugLocked() {
     if (!m_plugged) {
         return;
@@ -296,10 +303,10 @@ void EmulatedMouse::unplugLocked() {
 }
 
 bool EmulatedMouse::countExchangeLocked() {
-    if (m_options.unplugAfterReports == 0) {
+    if (m_unplugAfter == 0) {
         return true;
     }
-    if (m_exchangeCount >= m_options.unplugAfterReports) {
+    if (m_exchangeCount >= m_unplugAfter) {
         unplugLocked();
         m_inputArrived.notify_all();
         return false;

@@ -122,6 +122,9 @@ public:
     // unplug stay dead, as handles on a real device do.
     void unplug();
     void plugIn();
+    // Pulls the mouse out when reports more feature reports have been exchanged from now
+    // (0: never), as EmulatedMouseOptions::unplugAfterReports does from the start.
+    void unplugAfter(std::size_t reports);
     bool isPlugged() const;
 
 private:
@@ -158,6 +161,7 @@ private:
     std::deque<std::vector<std::uint8_t>> m_inputQueue;
     bool m_plugged = true;
     std::size_t m_exchangeCount = 0;
+    std::size_t m_unplugAfter = 0;
     unsigned m_generation = 0;  // counts unplugs
 
     std::deque<DeviceNotice> m_notices;
