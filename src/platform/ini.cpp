@@ -486,6 +486,14 @@ Batch::~Batch() {
 }
 
 Status Batch::commit() {
+    return end(true);
+}
+
+void Batch::discard() {
+    end(false);
+}
+
+Status Batch::end(bool keep) {
     if (!m_open) {
         return Status::Ok;
     }
@@ -499,30 +507,15 @@ Status Batch::commit() {
             --doc.batchDepth;
         }
         if (doc.batchDepth == 0 && doc.dirty) {
-            status = cache.flush(m_file, doc);
+            if (keep) {
+                status = cache.flush(m_file, doc);
+            } else {
+                cache.drop(m_file);
+            }
         }
     }
     m_lock.reset();
     return status;
-}
-
-void Batch::discard() {
-    if (!m_open) {
-        return;
-    }
-    m_open = false;
-    {
-        Cache& cache = Cache::instance();
-        std::lock_guard lock(cache.mutex);
-        Document& doc = cache.get(m_file);
-        if (doc.batchDepth > 0) {
-            --doc.batchDepth;
-        }
-        if (doc.batchDepth == 0 && doc.dirty) {
-            cache.drop(m_file);
-        }
-    }
-    m_lock.reset();
 }
 
 Stats stats() {

@@ -96,6 +96,9 @@ public:
     void discard();
 
 private:
+    // Ends the batch, writing its changes (keep) or dropping them.
+    Status end(bool keep);
+
     std::filesystem::path m_file;
     std::unique_ptr<FolderLock> m_lock;
     bool m_open = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 namespace gm {
 namespace {
@@ -24,23 +25,15 @@ private:
 // after that one line rewritten in place, at most every tenth of a second, and cleared
 // at the end.
 TEST(ProgressMeter, ShowsOnlyLongTransfersOnATerminal) {
-    {
+    // Work done within the delay, and a stream that is no terminal.
+    for (const auto& [enabled, elapsed] : {std::pair{true, 1900ms}, std::pair{false, 5000ms}}) {
         FakeClock time;
         std::ostringstream out;
-        ProgressMeter quick("reading", 1000, out, true, time.clock());
-        time.advance(1900ms);
-        quick.update(1000);
-        quick.finish();
-        EXPECT_EQ(out.str(), "");
-    }
-    {
-        FakeClock time;
-        std::ostringstream out;
-        ProgressMeter piped("reading", 1000, out, false, time.clock());
-        time.advance(5s);
-        piped.update(500);
-        piped.finish();
-        EXPECT_EQ(out.str(), "");
+        ProgressMeter meter("reading", 1000, out, enabled, time.clock());
+        time.advance(elapsed);
+        meter.update(500);
+        meter.finish();
+        EXPECT_EQ(out.str(), "") << enabled;
     }
     FakeClock time;
     std::ostringstream out;
