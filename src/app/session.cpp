@@ -15,6 +15,7 @@
 #include "app/access_message.h"
 #include "macro/macro_file.h"
 #include "platform/file_ops.h"
+#include "platform/file_messages.h"
 #include "platform/ini.h"
 #include "platform/message_sink.h"
 
@@ -161,9 +162,11 @@ void Session::readLanguage() {
 }
 
 void Session::readProfiles() {
+    bool read = true;
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
-        ReadProfile(m_config, m_folders.configFolder, p, false);
+        read = ReadProfile(m_config, m_folders.configFolder, p, false) && read;
     }
+    m_configReadFailed = !read;
 }
 
 void Session::loadProfileNames() {
@@ -276,6 +279,18 @@ void Session::SwitchLanguage(std::int32_t target, const std::function<void(int s
 // --- The download ---
 
 DownloadResult Session::DownloadConfiguration() {
+    // Settings that did not come from the file would be zeros: nothing is sent then.
+    if (!configurationReadable(m_folders.configFile, false)) {
+        return DownloadResult::NotRead;
+    }
+    if (m_configReadFailed) {
+        loadProductDefinition();
+        readCurrentProfile();
+        readProfiles();
+        if (m_configReadFailed) {
+            return DownloadResult::NotRead;
+        }
+    }
     storeSelectedMacro();
 
     const StatusReport status = m_link->ReadStatus();
@@ -305,8 +320,13 @@ DownloadResult Session::DownloadConfiguration() {
 
     // "CurConfig" and the four profiles reach the file in one replacement, at the end.
     ini::Batch batch(m_folders.configFile);
-    WriteCurrentProfile(m_folders.configFile, m_currentProfile);
-    sendDownload(*m_link, plan, m_currentProfile);
+    ini::Status saved = WriteCurrentProfile(m_folders.configFile, m_currentProfile);
+    if (!sendDownload(*m_link, plan, m_currentProfile)) {
+        // The mouse went away: what reached it is incomplete, and the file keeps the
+        // settings of the last download that did reach it.
+        batch.discard();
+        return DownloadResult::DeviceLost;
+    }
     m_lighting = plan.lighting;
     m_switches = plan.switches;
     m_delayUnitMs = plan.delayUnitMs;
@@ -326,10 +346,20 @@ DownloadResult Session::DownloadConfiguration() {
     }
 
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
-        WriteProfile(m_config, m_folders.configFile, p);
+        const ini::Status profileSaved = WriteProfile(m_config, m_folders.configFile, p);
+        if (saved == ini::Status::Ok) {
+            saved = profileSaved;
+        }
     }
-    batch.commit();
+    const ini::Status committed = batch.commit();
+    if (saved == ini::Status::Ok) {
+        saved = committed;
+    }
     redraw();
+    if (saved != ini::Status::Ok) {
+        showMessage(cannotSaveMessage(m_folders.configFile, saved));
+        return DownloadResult::NotSaved;
+    }
     return DownloadResult::Done;
 }
 

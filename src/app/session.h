@@ -52,7 +52,13 @@ struct MacroRowSelection {
 
 enum class DownloadResult {
     Done,
-    Stopped,  // the macro memory is full or an LED block is out of reach: nothing was sent
+    Stopped,     // the macro memory is full or an LED block is out of reach: nothing was sent
+    NotRead,     // the configuration file is missing or cannot be read (its message was
+                 // shown): nothing was sent or written
+    DeviceLost,  // a transfer failed (the mouse went away): the rest was not sent and the
+                 // configuration file was not saved
+    NotSaved,    // everything was sent, but the configuration file could not be written
+                 // (a message names it)
 };
 
 enum class StartupResult {
@@ -190,7 +196,9 @@ public:
     // Reloads the groups of the macro folder: the index, the open group (an empty table
     // when there is no group) and every group's macro names.
     void reloadMacroStore();
-    // The whole configuration download (on the UI thread; blocks it while it runs).
+    // The whole configuration download (on the UI thread; blocks it while it runs). It
+    // starts only when the configuration file can be read: settings that were never read
+    // from it are not sent (after a failed start-up read they are read now).
     DownloadResult DownloadConfiguration();
     // Changes the vertical moves of the group macro on device button 1 of the current
     // profile by one step, stores it in its group file (and in the open table) and
@@ -262,6 +270,7 @@ private:
     bool m_devicePresent = false;
     bool m_accessRefused = false;
     std::uint8_t m_startupStatusNibble = 0;
+    bool m_configReadFailed = false;  // the start-up could not read the configuration file
 
     SwitchButtons m_switches;
     LightingState m_lighting;

@@ -1,4 +1,6 @@
 // gmousectl apply: the whole configuration download, as the window's apply button runs it.
+#include <iostream>
+
 #include "cli/command_registry.h"
 #include "cli/session_setup.h"
 
@@ -16,6 +18,10 @@ int apply(CommandContext& ctx) {
         return exitCode;
     }
     const DownloadResult result = setup->session().DownloadConfiguration();
+    if (result == DownloadResult::DeviceLost) {
+        std::cerr << "gmousectl: the mouse went away during the download; it holds part of "
+                     "the settings, and the configuration file was not saved\n";
+    }
     return setup->finish(result == DownloadResult::Done ? kExitOk : kExitFailure);
 }
 

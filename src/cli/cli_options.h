@@ -26,6 +26,7 @@ struct CliOptions {
     std::optional<int> emuFeatureLength;
     std::optional<std::filesystem::path> emuMemoryIn;
     std::optional<std::filesystem::path> emuMemoryOut;
+    std::optional<std::size_t> emuUnplugAfter;  // reports before the emulated mouse is pulled
     std::optional<std::filesystem::path> trace;
     std::optional<std::uint16_t> vendorId;
     std::optional<std::uint16_t> productId;
@@ -43,6 +44,7 @@ inline constexpr const char* kSharedOptionsHelp =
     "  --emu-feature-length N     emulated feature report length (8..256)\n"
     "  --emu-memory-in FILE       preload the emulated memory (65536 bytes)\n"
     "  --emu-memory-out FILE      write the emulated memory at the end\n"
+    "  --emu-unplug-after K       pull the emulated mouse out after K feature reports\n"
     "  --trace FILE               append one line per feature report to FILE\n"
     "  --device VID:PID           look for a mouse with these identifiers (hex)\n"
     "  --keep-desktop             leave the desktop pointer speed and wheel lines alone\n";

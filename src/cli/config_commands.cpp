@@ -7,8 +7,6 @@
 #include "cli/counting_stderr_sink.h"
 #include "config/config_file.h"
 #include "config/config_record.h"
-#include "config/product_definition.h"
-#include "config/profiles.h"
 #include "platform/file_chooser.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
@@ -31,9 +29,10 @@ int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     const std::filesystem::path appFolder = ctx.options.folders.appFolder;
     const std::filesystem::path configFolder = ctx.options.folders.configFolder();
 
-    ProductDefinition product;
+    // Every field of the record comes from the file the operation reads (the factory
+    // file, or the imported one), so the current file need not be read first: a broken
+    // one must not stop an import that replaces it.
     ConfigRecord record;
-    ReadStartupConfiguration(product, record, configFolder);
 
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
@@ -41,18 +40,19 @@ int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     if (needsFile) {
         chooser.addAnswer(fromUtf8(ctx.args[0]));
     }
+    FileOperationResult result = FileOperationResult::Failed;
     switch (operation) {
     case Operation::Export:
-        ExportConfiguration(appFolder, configFolder, chooser, {});
+        result = ExportConfiguration(appFolder, configFolder, chooser, {});
         break;
     case Operation::Import:
-        ImportConfiguration(record, appFolder, configFolder, chooser, {});
+        result = ImportConfiguration(record, appFolder, configFolder, chooser, {});
         break;
     case Operation::Reset:
-        ResetConfiguration(record, configFolder, {});
+        result = ResetConfiguration(record, configFolder, {});
         break;
     }
-    return sink.count() > 0 ? kExitFailure : kExitOk;
+    return sink.count() > 0 || result != FileOperationResult::Done ? kExitFailure : kExitOk;
 }
 
 int exportCommand(CommandContext& ctx) {

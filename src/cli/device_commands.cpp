@@ -7,6 +7,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/session_setup.h"
+#include "platform/progress_meter.h"
 #include "platform/text.h"
 
 namespace gm::cli {
@@ -74,13 +75,18 @@ int readCommand(CommandContext& ctx) {
     SessionSetup& run = *setup;
     DeviceLink& link = run.device().link();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
+    // The protocol reads one byte per exchange: a whole memory takes minutes.
+    ProgressMeter progress("reading the mouse's memory", bytes.size());
     for (std::size_t done = 0; done < bytes.size(); done += DeviceLink::kMaxBlockLength) {
         const std::size_t n = std::min(DeviceLink::kMaxBlockLength, bytes.size() - done);
         const auto at = static_cast<std::uint16_t>(*address + done);
         if (!link.ReadBlock(at, std::span(bytes).subspan(done, n))) {
+            progress.finish();
             return failed(run, "the read");
         }
+        progress.update(done + n);
     }
+    progress.finish();
     constexpr std::size_t kPerLine = 16;
     for (std::size_t i = 0; i < bytes.size(); i += kPerLine) {
         char label[8];

@@ -105,10 +105,6 @@ int macroExport(CommandContext& ctx) {
     ScriptedFileChooser chooser({fromUtf8(words[1])});
     const TransferResult result = exportGroup(store.groups, *store.table, store.folders.macroFolder,
                                               chooser, protectedExport);
-    if (result == TransferResult::NotWritten) {
-        std::cerr << "gmousectl: " << words[1] << ": cannot be written\n";
-        return kExitFailure;
-    }
     return sink.count() > 0 || result != TransferResult::Done ? kExitFailure : kExitOk;
 }
 

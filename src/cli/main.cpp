@@ -6,6 +6,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/command_registry.h"
+#include "cli/counting_stderr_sink.h"
 #include "platform/file_ops.h"
 
 namespace {
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
             const auto n = gm::cli::parseNumber(v);
             if (!n || *n < 8 || *n > 256) return optionError(a + " needs a number from 8 to 256");
             options.emuFeatureLength = static_cast<int>(*n);
+        } else if (a == "--emu-unplug-after") {
+            const auto n = value(a, v) ? gm::cli::parseNumber(v) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000000) return optionError(a + " needs a number of reports from 1");
+            options.emuUnplugAfter = static_cast<std::size_t>(*n);
         } else if (a == "--emu-memory-in") {
             if (!value(a, v) || v.empty()) return optionError(a + " needs a file");
             options.emuMemoryIn = v;
@@ -132,5 +137,9 @@ int main(int argc, char** argv) {
         return optionError("unknown command " + words[0]);
     }
     gm::cli::CommandContext context{options, {words.begin() + static_cast<std::ptrdiff_t>(consumed), words.end()}};
-    return command->run(context);
+    // A command that showed a failure message never ends with status 0.
+    gm::cli::CountingStderrSink messages;
+    const gm::ScopedMessageSink messageScope(messages);
+    const int exitCode = command->run(context);
+    return exitCode == gm::cli::kExitOk && messages.count() > 0 ? gm::cli::kExitFailure : exitCode;
 }

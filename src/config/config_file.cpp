@@ -4,7 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_messages.h"
 #include "platform/file_ops.h"
+#include "platform/folder_lock.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 
@@ -51,6 +53,73 @@ private:
 
 }  // namespace
 
+bool configurationReadable(const fs::path& file, bool factoryFile) {
+    const ini::FileState state = ini::fileState(file);
+    if (state == ini::FileState::Ok) {
+        return true;
+    }
+    // A file that is there but cannot be read is never taken for an empty one.
+    if (state == ini::FileState::Missing) {
+        showMessage(factoryFile ? kFactoryMissingMessage : kConfigMissingMessage);
+    } else {
+        showMessage(cannotReadMessage(file, state));
+    }
+    return false;
+}
+
+bool isConfigurationFile(const fs::path& file) {
+    if (ini::fileState(file) != ini::FileState::Ok) {
+        return false;
+    }
+    const auto names = ini::sectionNames(file);
+    auto has = [&](std::u16string_view name) {
+        for (const auto& n : names) {
+            if (equalsIgnoreAsciiCase(n, name)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!has(u"Init")) {
+        return false;
+    }
+    for (int p = 0; p < kProfileCount; ++p) {
+        if (!has(profileSection(p))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path backupFileOf(const fs::path& configFile) {
+    fs::path backup = configFile;
+    backup += toPath(kBackupSuffix);
+    return backup;
+}
+
+bool keepBackup(const fs::path& configFile) {
+    if (!fileExists(configFile)) {
+        return true;  // nothing to keep
+    }
+    const fs::path backup = backupFileOf(configFile);
+    std::string bytes;
+    const FileProblem problem = readFileBytesChecked(configFile, bytes);
+    if (problem != FileProblem::None) {
+        showMessage(cannotReadMessage(configFile, ini::fileState(configFile)));
+        return false;
+    }
+    if (!writeFileAtomically(backup, bytes)) {
+        showMessage(cannotSaveMessage(backup, ini::Status::WriteFailed));
+        return false;
+    }
+    return true;
+}
+
+std::u16string notConfigurationMessage(const fs::path& file) {
+    return u"Not a configuration file (it needs the sections [Init] and [Config0] to "
+           u"[Config3]): " + fromPath(file);
+}
+
 fs::path skinFolderOf(const fs::path& appFolder) {
     return appFolder / "skins";
 }
@@ -87,8 +156,7 @@ void LoadProductDefinition(ProductDefinition& product, const fs::path& configFil
 bool ReadProfile(ConfigRecord& record, const fs::path& configFolder, std::int32_t profile,
                  bool fromFactoryFile) {
     const fs::path file = fromFactoryFile ? factoryFileIn(configFolder) : configFileIn(configFolder);
-    if (!fileExists(file)) {
-        showMessage(fromFactoryFile ? kFactoryMissingMessage : kConfigMissingMessage);
+    if (!configurationReadable(file, fromFactoryFile)) {
         return false;
     }
     const int p = profileIndex(profile);
@@ -258,11 +326,34 @@ FileOperationResult ImportConfiguration(ConfigRecord& record, const fs::path& ap
         showMessage(kFileOperationError);
         return FileOperationResult::Failed;
     }
-    // The configuration file is replaced atomically; when that fails the old file and
-    // the settings in memory stay as they are, and the user is told.
-    if (!copyFile(source, configFileIn(configFolder), true)) {
-        showMessage(kFileOperationError);
+    const ini::FileState sourceState = ini::fileState(source);
+    if (sourceState != ini::FileState::Ok) {
+        showMessage(cannotReadMessage(source, sourceState));
         return FileOperationResult::Failed;
+    }
+    // Any other file would blank every setting and caption when it is read.
+    if (!isConfigurationFile(source)) {
+        showMessage(notConfigurationMessage(source));
+        return FileOperationResult::Failed;
+    }
+    std::string bytes;
+    if (!readFileBytes(source, bytes)) {
+        showMessage(cannotReadMessage(source, ini::FileState::Unreadable));
+        return FileOperationResult::Failed;
+    }
+    // The configuration file is replaced atomically, after the previous one was kept as
+    // config.ini.bak; when either fails the old file and the settings in memory stay as
+    // they are, and the user is told.
+    const fs::path configFile = configFileIn(configFolder);
+    {
+        const FolderLock lock(configFolder);
+        if (!keepBackup(configFile)) {
+            return FileOperationResult::Failed;
+        }
+        if (!writeFileAtomically(configFile, bytes)) {
+            showMessage(cannotSaveMessage(configFile, ini::Status::WriteFailed));
+            return FileOperationResult::Failed;
+        }
     }
     bool read = true;
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
@@ -276,22 +367,40 @@ FileOperationResult ImportConfiguration(ConfigRecord& record, const fs::path& ap
 
 FileOperationResult ResetConfiguration(ConfigRecord& record, const fs::path& configFolder,
                                        const std::function<void()>& redraw) {
-    bool read = true;
+    // The factory file is read whole first: when it cannot be, nothing changes.
+    const fs::path factoryFile = factoryFileIn(configFolder);
+    if (!configurationReadable(factoryFile, true)) {
+        return FileOperationResult::Failed;
+    }
+    ConfigRecord factory = record;
     for (std::int32_t p = kProfileCount - 1; p >= 0; --p) {
-        read = ReadProfile(record, configFolder, p, true) && read;
+        if (!ReadProfile(factory, configFolder, p, true)) {
+            return FileOperationResult::Failed;
+        }
     }
     const fs::path configFile = configFileIn(configFolder);
+    const FolderLock lock(configFolder);
+    if (!keepBackup(configFile)) {
+        return FileOperationResult::Failed;
+    }
+    WriteResult written;
     {
         // The four profiles reach the file together.
         ini::Batch batch(configFile);
         for (std::int32_t p = 0; p < kProfileCount; ++p) {
-            WriteProfile(record, configFile, p);
+            written.add(WriteProfile(factory, configFile, p));
         }
+        written.add(batch.commit());
     }
+    if (written.status() != ini::Status::Ok) {
+        showMessage(cannotSaveMessage(configFile, written.status()));
+        return FileOperationResult::Failed;
+    }
+    record = factory;
     if (redraw) {
         redraw();
     }
-    return read ? FileOperationResult::Done : FileOperationResult::Failed;
+    return FileOperationResult::Done;
 }
 
 }  // namespace gm

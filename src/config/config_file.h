@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "config/config_record.h"
@@ -19,6 +20,8 @@ inline constexpr std::u16string_view kConfigMissingMessage = u"Error：Config.in
 inline constexpr std::u16string_view kFactoryMissingMessage = u"Error：ConfigReset.ini文件不存在!";
 inline constexpr std::u16string_view kFileOperationError = u"Error!";
 inline constexpr std::u16string_view kConfigFileFilter = u"All Files(*.ini)|*.ini||";
+// Import and reset keep the configuration file they replace as config.ini.bak.
+inline constexpr std::u16string_view kBackupSuffix = u".bak";
 
 // Folders: application folder / "skins" / "config" / "config.ini".
 std::filesystem::path skinFolderOf(const std::filesystem::path& appFolder);
@@ -26,12 +29,27 @@ std::filesystem::path configFolderOf(const std::filesystem::path& appFolder);
 std::filesystem::path configFileIn(const std::filesystem::path& configFolder);
 std::filesystem::path factoryFileIn(const std::filesystem::path& configFolder);
 
+// Whether the configuration (or factory) file can be read. When it cannot, shows why:
+// the missing-file message of its kind, or "Can't read the file PATH: REASON." for a
+// file that is not a regular file, cannot be read or cannot be decoded.
+bool configurationReadable(const std::filesystem::path& file, bool factoryFile);
+// Whether a readable file holds [Init] and [Config0] .. [Config3].
+bool isConfigurationFile(const std::filesystem::path& file);
+// "Not a configuration file (it needs the sections [Init] and [Config0] to [Config3]): PATH"
+std::u16string notConfigurationMessage(const std::filesystem::path& file);
+// config.ini -> config.ini.bak
+std::filesystem::path backupFileOf(const std::filesystem::path& configFile);
+// Copies the configuration file (when there is one) to its backup, replacing the older
+// backup; shows why and returns false when that fails.
+bool keepBackup(const std::filesystem::path& configFile);
+
 // Reads [PRODUCTNAME], [KEYNUM], [KEYMAP] and [KEY_UIFC] and builds slotOfDeviceButton.
 // Only the slots the tables hold are read (slotCount()).
 void LoadProductDefinition(ProductDefinition& product, const std::filesystem::path& configFile);
 
 // Loads profile p's cells and every shared field from folder + "config.ini" (or
-// "configReset.ini"). A missing file shows its message and changes nothing (false).
+// "configReset.ini"). A file that is missing or cannot be read shows its message
+// (configurationReadable) and changes nothing (false).
 // A profile outside 0..3 is profile 0.
 bool ReadProfile(ConfigRecord& record, const std::filesystem::path& configFolder,
                  std::int32_t profile, bool fromFactoryFile);
@@ -61,15 +79,18 @@ FileOperationResult ExportConfiguration(const std::filesystem::path& appFolder,
                                         FileChooser& chooser,
                                         const std::function<void()>& redraw);
 // Import: open dialog (no extension, the same filter, read-only checked and hidden, in
-// the application folder); the choice replaces the configuration file and the four
-// profiles are read again.
+// the application folder); the choice replaces the configuration file (kept as
+// config.ini.bak) and the four profiles are read again. A choice that cannot be read or
+// is not a configuration file is refused with a message, and nothing changes.
 FileOperationResult ImportConfiguration(ConfigRecord& record,
                                         const std::filesystem::path& appFolder,
                                         const std::filesystem::path& configFolder,
                                         FileChooser& chooser,
                                         const std::function<void()>& redraw);
 // Reset: the four profiles from the factory file (3, 2, 1, 0), written back into the
-// configuration file (0 .. 3). Failed when a factory message was shown.
+// configuration file (0 .. 3), which is kept as config.ini.bak first. A factory file that
+// cannot be read, or a save that fails, shows its message and changes nothing (neither
+// the record nor the file).
 FileOperationResult ResetConfiguration(ConfigRecord& record,
                                        const std::filesystem::path& configFolder,
                                        const std::function<void()>& redraw);

@@ -34,31 +34,42 @@ DownloadPlan DownloadPlan::make(const DownloadInputs& in) {
 }
 
 bool sendDownload(DeviceLink& link, DownloadPlan& plan, std::int32_t currentProfile) {
-    bool ok = true;
+    // A write that fails means the mouse is gone (or its channel is): the rest is not
+    // sent, so that a removal ends the download at once.
     const auto& image = plan.image.bytes;
     const auto block = [&](std::uint16_t address, std::size_t length) {
         return std::span<const std::uint8_t>(image.data() + address, length);
     };
-    ok &= link.WriteBlock(kProfileByteAddress, block(kProfileByteAddress, 1));
-    for (const std::uint16_t address : kConfigurationBlocks) {
-        ok &= link.WriteBlock(address, block(address, 8));
+    if (!link.WriteBlock(kProfileByteAddress, block(kProfileByteAddress, 1))) {
+        return false;
     }
+    for (const std::uint16_t address : kConfigurationBlocks) {
+        if (!link.WriteBlock(address, block(address, 8))) {
+            return false;
+        }
+    }
+    // A read that gets no answer keeps the buffer's byte, as the mouse's answers are not
+    // examined.
     std::uint8_t mouseState = 0;
-    ok &= link.ReadBlock(kMouseStateAddress, std::span<std::uint8_t>(&mouseState, 1));
+    link.ReadBlock(kMouseStateAddress, std::span<std::uint8_t>(&mouseState, 1));
     plan.image.setMouseState(mouseState, currentProfile);
-    ok &= link.WriteBlock(0x70, block(0x70, 8));
-    ok &= link.WriteBlock(0x78, block(0x78, 8));
+    if (!link.WriteBlock(0x70, block(0x70, 8)) || !link.WriteBlock(0x78, block(0x78, 8))) {
+        return false;
+    }
 
     const auto& directory = plan.layout.directory.bytes;
     for (std::size_t offset = 0; offset < directory.size(); offset += 8) {
-        ok &= link.WriteBlock(static_cast<std::uint16_t>(kMacroDirectoryAddress + offset),
-                              std::span<const std::uint8_t>(directory.data() + offset, 8));
+        if (!link.WriteBlock(static_cast<std::uint16_t>(kMacroDirectoryAddress + offset),
+                             std::span<const std::uint8_t>(directory.data() + offset, 8))) {
+            return false;
+        }
     }
     for (const MacroDataBlock& data : plan.layout.blocks) {
-        ok &= link.WriteBlock(data.address, data.bytes);
+        if (!link.WriteBlock(data.address, data.bytes)) {
+            return false;
+        }
     }
-    ok &= link.SendMemoryApply();
-    return ok;
+    return link.SendMemoryApply();
 }
 
 }  // namespace gm

@@ -57,7 +57,8 @@ EmulatedMouse::EmulatedMouse(EmulatedMouseOptions options)
     : m_options(normalized(std::move(options))),
       m_memory(kMemorySize, 0),
       m_status6(m_options.status6),
-      m_status7(m_options.status7) {
+      m_status7(m_options.status7),
+      m_unplugAfter(m_options.unplugAfterReports) {
     m_noticeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
@@ -282,15 +283,38 @@ std::size_t EmulatedMouse::pendingInputReports() const {
 void EmulatedMouse::unplug() {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_plugged) {
-            return;
-        }
-        m_plugged = false;
-        ++m_generation;
-        m_inputQueue.clear();
-        raiseNotice(DeviceNoticeKind::Removal);
+        unplugLocked();
     }
     m_inputArrived.notify_all();
+}
+
+void EmulatedMouse::unplugAfter(std::size_t reports) {
+    std::lock_guard lock(m_mutex);
+    m_unplugAfter = reports;
+    m_exchangeCount = 0;
+}
+
+void EmulatedMouse::unplugLocked() {
+    if (!m_plugged) {
+        return;
+    }
+    m_plugged = false;
+    ++m_generation;
+    m_inputQueue.clear();
+    raiseNotice(DeviceNoticeKind::Removal);
+}
+
+bool EmulatedMouse::countExchangeLocked() {
+    if (m_unplugAfter == 0) {
+        return true;
+    }
+    if (m_exchangeCount >= m_unplugAfter) {
+        unplugLocked();
+        m_inputArrived.notify_all();
+        return false;
+    }
+    ++m_exchangeCount;
+    return true;
 }
 
 void EmulatedMouse::plugIn() {
@@ -313,6 +337,9 @@ bool EmulatedMouse::handleSet(unsigned generation, const std::uint8_t* data, std
     std::lock_guard lock(m_mutex);
     if (!m_plugged || generation != m_generation || data == nullptr ||
         length != m_options.featureLength || data[0] != FEATURE_REPORT_ID) {
+        return false;
+    }
+    if (!countExchangeLocked()) {
         return false;
     }
     std::vector<std::uint8_t> bytes(data, data + length);
@@ -347,6 +374,9 @@ bool EmulatedMouse::handleGet(unsigned generation, std::uint8_t* data, std::size
     std::lock_guard lock(m_mutex);
     if (!m_plugged || generation != m_generation || data == nullptr ||
         length != m_options.featureLength || data[0] != FEATURE_REPORT_ID) {
+        return false;
+    }
+    if (!countExchangeLocked()) {
         return false;
     }
     std::fill_n(data, length, 0);

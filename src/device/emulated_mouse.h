@@ -30,6 +30,9 @@ struct EmulatedMouseOptions {
     bool vendorCollections = true;
     // false: exchanges() stays empty (a long demonstration run need not keep them all).
     bool recordExchanges = true;
+    // The mouse pulls itself out when this many feature reports have been exchanged:
+    // report number unplugAfterReports + 1 and every later one fail (0: never).
+    std::size_t unplugAfterReports = 0;
 };
 
 // One feature report as the emulated mouse saw it.
@@ -120,6 +123,9 @@ public:
     // unplug stay dead, as handles on a real device do.
     void unplug();
     void plugIn();
+    // Pulls the mouse out when reports more feature reports have been exchanged from now
+    // (0: never), as EmulatedMouseOptions::unplugAfterReports does from the start.
+    void unplugAfter(std::size_t reports);
     bool isPlugged() const;
 
 private:
@@ -133,6 +139,10 @@ private:
                    int timeoutMs);
     void interruptRead(bool& interrupted);
     void raiseNotice(DeviceNoticeKind kind);
+    // Counts one exchange; unplugs (under the lock) when the planned removal is due.
+    // False when the exchange must fail.
+    bool countExchangeLocked();
+    void unplugLocked();
     void record(FeatureExchange exchange);
 
     const EmulatedMouseOptions m_options;
@@ -154,6 +164,8 @@ private:
     std::vector<Member> m_leadingMembers;
     std::deque<std::vector<std::uint8_t>> m_inputQueue;
     bool m_plugged = true;
+    std::size_t m_exchangeCount = 0;
+    std::size_t m_unplugAfter = 0;
     unsigned m_generation = 0;  // counts unplugs
 
     std::deque<DeviceNotice> m_notices;

@@ -162,7 +162,7 @@ ListRefresh renameGroup(const GroupCommandContext& ctx, const MacroListRow& row,
     }
     // A name that could not be a file of the macro folder (or would not come back from
     // the index) is refused before anything is copied.
-    if (!fitsGroupIndex(name)) {
+    if (!isStorableGroupName(name)) {
         showMessage(kInvalidCharacter);
         return refresh;
     }
@@ -427,8 +427,7 @@ ListRefresh exportMacroGroup(GroupCommandContext ctx, MacroListState& state, int
     const TransferResult result =
         exportGroup(ctx.groups, ctx.table, ctx.folders.macroFolder, chooser, protectedExport);
     if (result == TransferResult::NotWritten) {
-        showMessage(kWriteFailed);
-        return {};
+        return {};  // the export has said which file could not be written
     }
     ListRefresh refresh;
     // The export sets the open group's protection: a shown macro appears or disappears.

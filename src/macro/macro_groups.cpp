@@ -6,7 +6,9 @@
 
 #include "macro/folder_ops.h"
 #include "macro/macro_file.h"
+#include "platform/file_messages.h"
 #include "platform/file_ops.h"
+#include "platform/folder_lock.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 
@@ -62,16 +64,12 @@ bool isUsableGroupName(std::u16string_view name) {
     return toUtf8(name).size() + 4 <= kMaxFileNameBytes;
 }
 
-bool fitsGroupIndex(std::u16string_view name) {
-    if (!isUsableGroupName(name) || name.size() > kMaxGroupNameLength) {
+bool isStorableGroupName(std::u16string_view name) {
+    if (name.empty() || !isUsableGroupName(name) || name.size() >= kGroupNameBuffer) {
         return false;
     }
-    if (!name.empty() && (name.front() == u' ' || name.back() == u' ')) {
-        return false;
-    }
-    const bool quoted = name.size() >= 2 && name.front() == name.back() &&
-                        (name.front() == u'"' || name.front() == u'\'');
-    return !quoted;
+    auto edge = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'"' || c == u'\''; };
+    return !edge(name.front()) && !edge(name.back()) && name.find(u'\uFFFD') == std::u16string_view::npos;
 }
 
 std::optional<fs::path> groupFilePath(const fs::path& macroFolder, std::u16string_view name) {
@@ -83,8 +81,12 @@ std::optional<fs::path> groupFilePath(const fs::path& macroFolder, std::u16strin
 
 void loadGroupIndex(GroupList& groups, const fs::path& macroFolder) {
     const fs::path index = groupIndexPath(macroFolder);
-    if (!fileExists(index)) {
+    const ini::FileState state = ini::fileState(index);
+    if (state == ini::FileState::Missing) {
         showMessage(kMissingIndexMessage);
+    } else if (state != ini::FileState::Ok) {
+        // Never taken for an empty index: it reads as empty but is never written over.
+        showMessage(cannotReadMessage(index, state));
     }
     const int count = readGroupCount(index);
     for (auto& name : groups.names) {
@@ -195,8 +197,12 @@ bool resetAllGroups(GroupList& groups, MacroTable& table, const MacroFolders& fo
         showMessage(kMissingIndexMessage);
         return false;
     }
-    emptyFolder(folders.macroFolder);
-    copyFolder(folders.resetFolder, folders.macroFolder);
+    {
+        // No other process of the program changes the folder while it is replaced.
+        const FolderLock lock(folders.macroFolder);
+        emptyFolder(folders.macroFolder);
+        copyFolder(folders.resetFolder, folders.macroFolder);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     loadGroupIndex(groups, folders.macroFolder);
     loadMacroNames(groups, folders.macroFolder);

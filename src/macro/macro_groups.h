@@ -34,11 +34,11 @@ std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
 // or "..", and name + ".dat" must fit in a file name. The empty name is usable
 // (its file is ".dat").
 bool isUsableGroupName(std::u16string_view name);
-// Whether a name comes back unchanged from the group index: usable, at most 59 code
-// units (what the index reader takes), and without the blanks at its ends or the pair
-// of quotes around it that the reader strips. A group whose name does not would lose
-// its file at the next start.
-bool fitsGroupIndex(std::u16string_view name);
+// A name that the index gives back as it was written: usable, at most 59 characters
+// (what a read of the index keeps), no blank or quote at either end (a read trims blanks
+// and takes one pair of quotes away), and no U+FFFD (what a file name that is not valid
+// UTF-8 turns into).
+bool isStorableGroupName(std::u16string_view name);
 inline constexpr std::size_t kMaxGroupNameLength = 59;
 
 // macro folder / (name + ".dat"), or nothing for a name that is not usable.

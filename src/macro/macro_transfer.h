@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "macro/group_list.h"
 #include "macro/macro_table.h"
@@ -14,26 +16,34 @@ enum class TransferResult {
     Done,
     Cancelled,  // the user closed the file dialog
     Failed,     // a message was shown
-    NotWritten, // the export file could not be written (no message, as the window shows none)
+    NotWritten, // the export file could not be written (a message names it)
 };
+
+// "Invalid group name (at most 59 characters, no blank or quote at either end): NAME"
+std::u16string invalidGroupNameMessage(std::u16string_view name);
 
 inline constexpr char16_t kMacroFileFilter[] = u"All Files(*.dat)|*.dat||";
 
 // Writes the open group (the table) whole to the chosen file; protection on writes the
 // "MacMd5" marker. The table's protected flag takes the export's protection (and keeps
-// its old value when the file could not be written). "Error!"
-// when there is no group. The save dialog suggests the open group's name.
+// its old value when the file could not be written). "Error!" when there is no group;
+// "Can't read the file ..." when the open group's file cannot be read (nothing is asked or
+// written); "Can't save the file ..." when the chosen file cannot be written. The save
+// dialog suggests the open group's name.
 TransferResult exportGroup(const GroupList& groups, MacroTable& table,
                            const std::filesystem::path& macroFolder, FileChooser& chooser,
                            bool protectedExport);
 
-// Reads the chosen file into the table, copies it into the macro folder, appends the
-// group (the name before the first ".dat" of the file name), writes the index, reloads
-// the names and opens the new group, which becomes currentGroup.
+// Reads the chosen file into the table, copies it into the macro folder as the group's
+// own file (the name before the first ".dat" of the file name, + ".dat"), appends the
+// group, writes the index, reloads the names and opens the new group, which becomes
+// currentGroup. The index is taken again from the disk under the folder's lock first.
 // "More than limit!" with 12 groups, "Error!" for a file name without a usable group
-// name, "Double name!" for a name that exists, "Error!" for a damaged file
-// (isWellFormedGroupFile) and when the copy or the index cannot be written; after a
-// refusal the groups, the table and the macro folder are as they were.
+// name, invalidGroupNameMessage() for one the index cannot hold, "Double name!" for a
+// name that exists, "Can't read the file ..." for a source or index that cannot be read,
+// "Error!" for a damaged file (isWellFormedGroupFile), "Can't save the file ..." when the
+// copy or the index cannot be written. Every refusal leaves the list, the table, the index
+// and the folder as they were.
 TransferResult importGroup(GroupList& groups, MacroTable& table,
                            const std::filesystem::path& macroFolder, FileChooser& chooser,
                            int uiLanguage);

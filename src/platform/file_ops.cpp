@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <limits>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folder_lock.h"
 #include "platform/text.h"
 
 namespace gm {
@@ -71,6 +76,11 @@ std::vector<DirEntry> listDirectory(const fs::path& path) {
         return entries;
     }
     for (const auto& entry : it) {
+        // The lock file belongs to the program's writers, not to what the folder holds:
+        // never copied, removed or listed.
+        if (entry.path().filename() == kFolderLockFileName) {
+            continue;
+        }
         std::error_code entryEc;
         entries.push_back({fromPath(entry.path().filename()), entry.is_directory(entryEc)});
     }
@@ -79,15 +89,50 @@ std::vector<DirEntry> listDirectory(const fs::path& path) {
     return entries;
 }
 
+const char* fileProblemText(FileProblem problem) {
+    switch (problem) {
+    case FileProblem::None: return "no problem";
+    case FileProblem::Missing: return "it does not exist";
+    case FileProblem::NotRegular: return "it is not a regular file";
+    case FileProblem::NoPermission: return "it may not be read";
+    case FileProblem::ReadError: return "it could not be read";
+    }
+    return "it could not be read";
+}
+
 bool readFileBytes(const fs::path& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return readFileBytesChecked(path, bytes) == FileProblem::None;
+}
+
+FileProblem readFileBytesChecked(const fs::path& path, std::string& bytes) {
+    // Opened without blocking, so that a FIFO in the file's place cannot stop the
+    // program; it is refused below as any other file that is not regular.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return false;
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return FileProblem::Missing;
+        }
+        if (errno == EACCES || errno == EPERM) {
+            return FileProblem::NoPermission;
+        }
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return FileProblem::NotRegular;
+        }
+        return FileProblem::ReadError;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        return false;
+        return FileProblem::ReadError;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileProblem::NotRegular;
+    }
+    if ((st.st_mode & 0444) == 0) {
+        ::close(fd);
+        return FileProblem::NoPermission;
     }
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -99,7 +144,8 @@ bool readFileBytes(const fs::path& path, std::string& bytes) {
                 continue;
             }
             ::close(fd);
-            return false;
+            bytes.clear();
+            return FileProblem::ReadError;
         }
         if (n == 0) {
             break;
@@ -107,7 +153,7 @@ bool readFileBytes(const fs::path& path, std::string& bytes) {
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    return FileProblem::None;
 }
 
 namespace {
@@ -135,12 +181,87 @@ bool writable(const fs::path& path, const struct stat& st) {
 
 }  // namespace
 
+bool isTemporaryFileName(std::string_view name, long& writerPid) {
+    auto digits = [](std::string_view text, std::size_t& at) {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at > from && at - from <= 18;
+    };
+    auto numberAt = [](std::string_view text, std::size_t from) {
+        long value = 0;
+        for (std::size_t i = from; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    constexpr std::string_view kPrefix = ".gmouse-";
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.substr(0, kPrefix.size()) == kPrefix) {
+        std::size_t at = kPrefix.size();
+        if (!digits(name, at) || at >= name.size() || name[at] != '-') return false;
+        const std::size_t pidAt = kPrefix.size();
+        ++at;
+        if (!digits(name, at) || name.substr(at) != kSuffix) return false;
+        writerPid = numberAt(name, pidAt);
+        return true;
+    }
+    // ".<name>.tmp<pid>-<n>" of earlier versions.
+    if (name.size() < 8 || name[0] != '.') return false;
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp < 2) return false;
+    std::size_t at = tmp + 4;
+    if (!digits(name, at) || at >= name.size() || name[at] != '-') return false;
+    ++at;
+    if (!digits(name, at) || at != name.size()) return false;
+    writerPid = numberAt(name, tmp + 4);
+    return true;
+}
+
+int removeStaleTemporaryFiles(const fs::path& folder, long staleAfterSeconds) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const int dirFd = ::dirfd(dir);
+    const auto now = std::chrono::system_clock::now();
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        long pid = 0;
+        if (!isTemporaryFileName(entry->d_name, pid)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+            continue;
+        }
+        bool writerGone = pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+                          (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (!writerGone) {
+            // A running process of that number may be another program that got the
+            // number of a writer gone long ago: no writer keeps its file that long.
+            const auto age = now - std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+            writerGone = age > std::chrono::seconds(staleAfterSeconds);
+        }
+        if (writerGone && ::unlinkat(dirFd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::path folder = lockFolderOf(path);
     struct stat folderStat {};
     if (::stat(folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode) ||
         !writable(folder, folderStat)) {
         return false;
+    }
+    FolderLock lock(folder);
+    if (lock.claimSweep()) {
+        // No writer of this process is between its temporary file and its rename now (it
+        // would hold the lock), and no other process of the program is.
+        removeStaleTemporaryFiles(folder);
     }
     mode_t mode = 0644;
     struct stat targetStat {};
@@ -152,9 +273,8 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     }
 
     static std::atomic<unsigned> counter{0};
-    const fs::path temp = folder / ("." + path.filename().string() + ".tmp" +
-                                    std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter.fetch_add(1)));
+    const fs::path temp = folder / (".gmouse-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(counter.fetch_add(1)) + ".tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         return false;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/file_ops.h"
+#include "platform/folder_lock.h"
 #include "platform/text.h"
 #include "platform/text_codec.h"
 
@@ -31,23 +32,27 @@ std::u16string_view trim(std::u16string_view s) {
 }
 
 struct FileId {
-    bool exists = false;
+    bool exists = false;     // a regular file
+    bool occupied = false;   // something (a file, a folder, a FIFO ...) has the name
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;  // a change of the mode shows here
     bool operator==(const FileId&) const = default;
 };
 
 FileId statFile(const fs::path& path) {
     FileId id;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        id.exists = true;
+    if (::stat(path.c_str(), &st) == 0) {
+        id.occupied = true;
+        id.exists = S_ISREG(st.st_mode);
         id.dev = st.st_dev;
         id.ino = st.st_ino;
         id.size = st.st_size;
         id.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        id.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     }
     return id;
 }
@@ -61,11 +66,11 @@ struct Section {
 // One parsed file.
 struct Document {
     FileId id;
+    FileState state = FileState::Missing;
     TextEncoding encoding = TextEncoding::Utf8;
-    bool crlf = true;
-    bool endsWithNewline = true;
-    bool lossless = true;
+    std::u16string_view newLineEnd = u"\r\n";  // for added lines: the file's first line end
     std::vector<std::u16string> lines;
+    std::vector<std::u16string_view> ends;  // each line's own end ("" for a last line without one)
     std::vector<Section> sections;
     std::unordered_map<std::u16string, std::size_t> sectionIndex;  // first copy only
     int batchDepth = 0;
@@ -88,10 +93,11 @@ std::optional<std::u16string_view> headerName(std::u16string_view line) {
     return trim(t.substr(1, close - 1));
 }
 
-// The key of a key line, or nothing.
+// The key of a key line, or nothing. A comment line ";K=1" has the key ";K": only a
+// lookup of that full name finds it; the names of a section leave it out.
 std::optional<std::u16string_view> keyName(std::u16string_view line) {
     const auto t = trim(line);
-    if (t.empty() || t.front() == u';') {
+    if (t.empty()) {
         return std::nullopt;
     }
     const auto eq = t.find(u'=');
@@ -99,6 +105,11 @@ std::optional<std::u16string_view> keyName(std::u16string_view line) {
         return std::nullopt;
     }
     return trim(t.substr(0, eq));
+}
+
+bool isComment(std::u16string_view line) {
+    const auto t = trim(line);
+    return !t.empty() && t.front() == u';';
 }
 
 std::u16string_view rawValue(std::u16string_view line) {
@@ -152,54 +163,74 @@ std::unique_ptr<Document> parse(const fs::path& path, const FileId& id) {
     auto doc = std::make_unique<Document>();
     doc->id = id;
     if (!id.exists) {
+        doc->state = id.occupied ? FileState::NotRegular : FileState::Missing;
         doc->index();
         return doc;
     }
     std::string bytes;
-    if (!readFileBytes(path, bytes)) {
+    const FileProblem problem = readFileBytesChecked(path, bytes);
+    if (problem != FileProblem::None) {
+        // Read again next time: what failed may be mended without a change of the id.
         doc->id = FileId{};
-        doc->lossless = false;
+        doc->state = problem == FileProblem::Missing      ? FileState::Missing
+                     : problem == FileProblem::NotRegular ? FileState::NotRegular
+                                                          : FileState::Unreadable;
         doc->index();
         return doc;
     }
     DecodedText decoded = decodeText(bytes);
     doc->encoding = decoded.encoding;
-    doc->lossless = decoded.lossless;
+    doc->state = decoded.lossless ? FileState::Ok : FileState::Undecodable;
     const std::u16string& text = decoded.text;
-    const auto firstLf = text.find(u'\n');
-    doc->crlf = firstLf == std::u16string::npos || (firstLf > 0 && text[firstLf - 1] == u'\r');
-    doc->endsWithNewline = text.empty() || text.back() == u'\n';
+    // CRLF, LF and a lone CR each end a line, also mixed in one file; every line keeps
+    // its own end when the file is written back.
+    bool firstEnd = true;
     std::size_t start = 0;
     while (start < text.size()) {
-        auto lf = text.find(u'\n', start);
-        if (lf == std::u16string::npos) {
-            lf = text.size();
+        const auto stop = text.find_first_of(u"\r\n", start);
+        if (stop == std::u16string::npos) {
+            doc->lines.emplace_back(text, start, text.size() - start);
+            doc->ends.emplace_back();
+            break;
         }
-        std::size_t end = lf;
-        if (end > start && text[end - 1] == u'\r') {
-            --end;
+        std::u16string_view end = text[stop] == u'\n' ? u"\n" : u"\r";
+        if (text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n') {
+            end = u"\r\n";
         }
-        doc->lines.emplace_back(text, start, end - start);
-        start = lf + 1;
+        doc->lines.emplace_back(text, start, stop - start);
+        doc->ends.push_back(end);
+        if (firstEnd) {
+            doc->newLineEnd = end;
+            firstEnd = false;
+        }
+        start = stop + end.size();
     }
     doc->index();
     return doc;
 }
 
-std::string serialize(const Document& doc) {
+// Inserts a line before line at, ending as the file's lines end. A line added after a
+// last line without an end becomes the last line without one.
+void insertLine(Document& doc, std::size_t at, std::u16string line) {
+    std::u16string_view end = doc.newLineEnd;
+    if (at == doc.lines.size() && at > 0 && doc.ends[at - 1].empty()) {
+        doc.ends[at - 1] = doc.newLineEnd;
+        end = {};
+    }
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    doc.ends.insert(doc.ends.begin() + static_cast<std::ptrdiff_t>(at), end);
+}
+
+std::optional<std::string> serialize(const Document& doc) {
     std::u16string text;
     std::size_t total = 0;
     for (const auto& l : doc.lines) total += l.size() + 2;
     text.reserve(total);
-    const std::u16string_view eol = doc.crlf ? u"\r\n" : u"\n";
     for (std::size_t i = 0; i < doc.lines.size(); ++i) {
         text += doc.lines[i];
-        if (i + 1 < doc.lines.size() || doc.endsWithNewline) {
-            text += eol;
-        }
+        text += doc.ends[i];
     }
-    auto bytes = encodeText(text, doc.encoding);
-    return bytes ? std::move(*bytes) : std::string();
+    return encodeText(text, doc.encoding);
 }
 
 class Cache {
@@ -241,8 +272,8 @@ public:
     // document is dropped, so that reads show the file as it is on disk.
     Status flush(const fs::path& key, Document& doc) {
         doc.dirty = false;
-        std::string bytes = serialize(doc);
-        const bool ok = (!bytes.empty() || doc.lines.empty()) && writeFileAtomically(key, bytes);
+        const std::optional<std::string> bytes = serialize(doc);
+        const bool ok = bytes && writeFileAtomically(key, *bytes);
         if (!ok) {
             const int depth = doc.batchDepth;
             m_docs.erase(key);
@@ -254,8 +285,12 @@ public:
         }
         ++replacements;
         doc.id = statFile(key);
+        doc.state = FileState::Ok;
         return Status::Ok;
     }
+
+    // Forgets a document (pending writes included); the mutex must be held.
+    void drop(const fs::path& key) { m_docs.erase(key); }
 
     void clear() {
         for (auto& [key, doc] : m_docs) {
@@ -280,20 +315,26 @@ Status write(const fs::path& file, std::u16string_view section, std::u16string_v
     }
     Cache& cache = Cache::instance();
     const fs::path path = Cache::keyOf(file);
+    // The folder's lock first, then the cache: the file is read, changed and replaced
+    // without another process of the program in between.
+    const FolderLock folderLock(lockFolderOf(path));
     std::lock_guard lock(cache.mutex);
     Document& doc = cache.get(path);
-    if (!doc.lossless) {
+    if (doc.state == FileState::Undecodable) {
         return Status::Undecodable;
+    }
+    if (doc.state == FileState::NotRegular || doc.state == FileState::Unreadable) {
+        return Status::Unreadable;
     }
     const std::u16string_view sectionName = trim(section);
     const std::u16string_view keyText = trim(key);
     std::u16string newLine = std::u16string(keyText) + u"=" + std::u16string(value);
     const Section* sec = doc.find(sectionName);
     if (sec == nullptr) {
-        doc.lines.push_back(u"[" + std::u16string(sectionName) + u"]");
-        doc.lines.push_back(std::move(newLine));
+        insertLine(doc, doc.lines.size(), u"[" + std::u16string(sectionName) + u"]");
+        insertLine(doc, doc.lines.size(), std::move(newLine));
         if (doc.lines.size() == 2) {
-            doc.endsWithNewline = true;
+            doc.ends[1] = doc.newLineEnd;  // a new file ends with a line end
         }
     } else {
         const auto it = sec->keys.find(asciiLower(keyText));
@@ -311,7 +352,7 @@ Status write(const fs::path& file, std::u16string_view section, std::u16string_v
             while (at > first && trim(doc.lines[at - 1]).empty()) {
                 --at;
             }
-            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(newLine));
+            insertLine(doc, at, std::move(newLine));
         }
     }
     doc.index();
@@ -330,8 +371,27 @@ const char* statusText(Status status) {
     case Status::ControlCharacter: return "a section, key or value holds a control character";
     case Status::Undecodable: return "the file cannot be decoded and is left as it is";
     case Status::WriteFailed: return "the file cannot be written";
+    case Status::Unreadable: return "the file cannot be read and is left as it is";
     }
     return "unknown";
+}
+
+FileState fileState(const fs::path& file) {
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    return cache.get(path).state;
+}
+
+const char* fileStateText(FileState state) {
+    switch (state) {
+    case FileState::Ok: return "";
+    case FileState::Missing: return "it does not exist";
+    case FileState::NotRegular: return "it is not a regular file";
+    case FileState::Unreadable: return "it cannot be read";
+    case FileState::Undecodable: return "its text cannot be decoded";
+    }
+    return "it cannot be read";
 }
 
 std::u16string readString(const fs::path& file, std::u16string_view section,
@@ -400,7 +460,7 @@ std::vector<std::u16string> keyNames(const fs::path& file, std::u16string_view s
     if (const Section* sec = doc.find(section)) {
         const std::size_t first = sec->header == kNoLine ? 0 : sec->header + 1;
         for (std::size_t i = first; i < sec->end; ++i) {
-            if (const auto key = keyName(doc.lines[i])) {
+            if (const auto key = keyName(doc.lines[i]); key && !isComment(doc.lines[i])) {
                 const auto it = sec->keys.find(asciiLower(*key));
                 if (it != sec->keys.end() && it->second == i) {
                     names.emplace_back(*key);
@@ -411,11 +471,13 @@ std::vector<std::u16string> keyNames(const fs::path& file, std::u16string_view s
     return names;
 }
 
-Batch::Batch(fs::path file) : m_file(Cache::keyOf(file)) {
+Batch::Batch(fs::path file)
+    : m_file(Cache::keyOf(file)), m_lock(std::make_unique<FolderLock>(lockFolderOf(m_file))) {
     Cache& cache = Cache::instance();
     std::lock_guard lock(cache.mutex);
     ++cache.get(m_file).batchDepth;
 }
+
 
 Batch::~Batch() {
     if (m_open) {
@@ -424,20 +486,36 @@ Batch::~Batch() {
 }
 
 Status Batch::commit() {
+    return end(true);
+}
+
+void Batch::discard() {
+    end(false);
+}
+
+Status Batch::end(bool keep) {
     if (!m_open) {
         return Status::Ok;
     }
     m_open = false;
-    Cache& cache = Cache::instance();
-    std::lock_guard lock(cache.mutex);
-    Document& doc = cache.get(m_file);
-    if (doc.batchDepth > 0) {
-        --doc.batchDepth;
+    Status status = Status::Ok;
+    {
+        Cache& cache = Cache::instance();
+        std::lock_guard lock(cache.mutex);
+        Document& doc = cache.get(m_file);
+        if (doc.batchDepth > 0) {
+            --doc.batchDepth;
+        }
+        if (doc.batchDepth == 0 && doc.dirty) {
+            if (keep) {
+                status = cache.flush(m_file, doc);
+            } else {
+                cache.drop(m_file);
+            }
+        }
     }
-    if (doc.batchDepth == 0 && doc.dirty) {
-        return cache.flush(m_file, doc);
-    }
-    return Status::Ok;
+    m_lock.reset();
+    return status;
 }
 
 Stats stats() {

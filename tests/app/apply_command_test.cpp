@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -94,6 +98,119 @@ TEST_F(ApplyCommandTest, AFullMacroMemoryStopsWithExitOneAndNothingSent) {
     readFileBytes(configFile(), after);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(memory() == std::string(65536, '\0'));
+}
+
+// A configuration file that cannot be read would program zeros: nothing is sent, no file
+// is created or changed, and the run ends with 1 after a message naming the file.
+TEST_F(ApplyCommandTest, AConfigurationFileThatCannotBeReadStopsEverything) {
+    bringUp();
+    const std::string name = configFile().string();
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+        std::string message;
+    } cases[] = {
+        {"missing", [] {}, "Error：Config.ini文件不存在!"},
+        {"folder", [&] { std::filesystem::create_directory(configFile()); },
+         "Can't read the file " + name + ": it is not a regular file."},
+        {"fifo", [&] { ::mkfifo(configFile().c_str(), 0644); },
+         "Can't read the file " + name + ": it is not a regular file."},
+        {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", configFile()); },
+         "Can't read the file " + name + ": it is not a regular file."},
+        {"mode 000", [&] {
+             copyFile(std::filesystem::path(GMOUSE_TEST_DATA_DIR) / "download" / "config.ini", configFile());
+             ::chmod(configFile().c_str(), 0000);
+         },
+         "Can't read the file " + name + ": it cannot be read."},
+        {"undecodable", [&] {
+             std::ofstream(configFile(), std::ios::binary) << "\xEF\xBB\xBF[Init]\r\nCurConfig=\xFF\r\n";
+         },
+         "Can't read the file " + name + ": its text cannot be decoded."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::error_code ec;
+        std::filesystem::remove(configFile(), ec);
+        std::filesystem::remove(traceFile(), ec);
+        c.make();
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(configFile()));
+        std::string before;
+        ::chmod(configFile().c_str(), 0644);
+        readFileBytes(configFile(), before);
+        if (std::string(c.kind) == "mode 000") ::chmod(configFile().c_str(), 0000);
+
+        const auto result = apply({});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        for (const auto& line : traceLines()) {
+            EXPECT_EQ(line.substr(0, 4), "GET ");  // only the start-up's status read
+        }
+        EXPECT_TRUE(memory() == std::string(65536, '\0'));
+        EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(configFile())), regular);
+        ::chmod(configFile().c_str(), 0644);
+        std::string after;
+        readFileBytes(configFile(), after);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Everything is sent, but a configuration file that cannot be saved ends the run with 1
+// and a message naming it.
+TEST_F(ApplyCommandTest, AFailedSaveIsReported) {
+    bringUp();
+    // A key the download writes anew (a file that already holds every value is not
+    // written at all).
+    ini::writeString(configFile(), u"ShareData", u"LED_CYC_TIME", u"99");
+    ::chmod(configFile().c_str(), 0444);
+    const auto result = apply({});
+    ::chmod(configFile().c_str(), 0644);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Can't save the file " + configFile().string() +
+                              ": the file or its folder cannot be written.\n");
+    EXPECT_EQ(traceLines().back(), "SET 07 18 00 00 00 00 00 00");
+}
+
+// The mouse pulled out at report k of the download, for k across the whole download: the
+// run ends at once with 1, and the configuration file keeps its old content.
+TEST_F(ApplyCommandTest, TheMousePulledAtAnyReportEndsTheRunAndKeepsTheFile) {
+    bringUp();
+    std::string before;
+    readFileBytes(configFile(), before);
+    auto timed = [&](std::vector<std::string> options) {
+        std::error_code ec;
+        std::filesystem::remove(traceFile(), ec);
+        const auto start = std::chrono::steady_clock::now();
+        auto result = apply(std::move(options));
+        return std::make_pair(result, std::chrono::steady_clock::now() - start);
+    };
+    const auto [full, fullTime] = timed({});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    const std::size_t reports = traceLines().size();
+    ASSERT_GT(reports, 900u);
+    // A key that is never read, and that a complete download writes again.
+    ini::writeString(configFile(), u"ShareData", u"LED_CYC_TIME", u"99");
+    readFileBytes(configFile(), before);
+
+    std::vector<std::size_t> points = {1, 2, 3, 4, reports - 2, reports - 1};
+    for (std::size_t k = 17; k < reports - 2; k += reports / 12) {
+        points.push_back(k);
+    }
+    for (const std::size_t k : points) {
+        SCOPED_TRACE(k);
+        const auto [result, time] = timed({"--emu-unplug-after", std::to_string(k)});
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("the mouse went away during the download"), std::string::npos) << result.err;
+        // The download stops at the first report that fails: never slower than a
+        // complete one, and never a second more.
+        EXPECT_LT(time, fullTime + std::chrono::seconds(1));
+        std::string after;
+        readFileBytes(configFile(), after);
+        EXPECT_EQ(after, before);
+        EXPECT_LE(traceLines().size(), k + 1);
+    }
+    const auto [last, lastTime] = timed({"--emu-unplug-after", std::to_string(reports)});
+    EXPECT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_NE(configValue("ShareData", "LED_CYC_TIME"), "99");
 }
 
 TEST_F(ApplyCommandTest, WithoutTheMouseThePlugInMessageAndExitThree) {

@@ -25,6 +25,29 @@ TEST(GmousectlIni, GetAndPutUseTheProgramsSemantics) {
     EXPECT_EQ(bytes.substr(0, 13), "[ShareData]\r\n");
 }
 
+// A lone CR ends a line: an update keeps every other line and each line's own end.
+TEST(GmousectlIni, PutKeepsTheLinesOfAFileWithLoneCRs) {
+    test::TempDir dir;
+    const std::string file = (dir / "t.ini").string();
+    ASSERT_TRUE(writeFileAtomically(file, "[A]\nk=1\r; c\rx=2\n"));
+    EXPECT_EQ(ctl({"ini", "put", file, "A", "k", "5"}).exitCode, 0);
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(file, bytes));
+    EXPECT_EQ(bytes, "[A]\nk=5\r; c\rx=2\n");
+    EXPECT_EQ(ctl({"ini", "get", file, "A", "x"}).out, "2\n");
+    EXPECT_EQ(ctl({"ini", "get", file, "A", "; c", "--default", "none"}).out, "none\n");
+}
+
+// A missing application folder is a reported failure, never a success.
+TEST(GmousectlIni, AMissingApplicationFolderEndsWithOne) {
+    test::TempDir dir;
+    for (const char* command : {"apply", "status"}) {
+        const auto r = ctl({"--app-dir", (dir / "nothing").string(), "--emulate", "--keep-desktop", command});
+        EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.err;
+        EXPECT_NE(r.err, "") << command;
+    }
+}
+
 TEST(GmousectlIni, WrongUsageAndFailures) {
     test::TempDir dir;
     const struct {

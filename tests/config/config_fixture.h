@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "config/config_file.h"
@@ -36,6 +37,10 @@ public:
 private:
     TempDir m_dir;
 };
+
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 inline std::string readAll(const std::filesystem::path& path) {
     std::string bytes;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -141,10 +143,156 @@ TEST_F(FileOperations, ImportFailuresKeepTheFileAndTheSettings) {
     EXPECT_EQ(ImportConfiguration(record, m_app.app(), m_app.configFolder(), cancel, redraw()),
               FileOperationResult::Cancelled);
 
-    EXPECT_EQ(m_sink.messages(), (std::vector<std::u16string>{u"Error!", u"Error!"}));
+    // The backup is the first file the locked folder refuses.
+    const std::u16string lockedMessage = u"Can't save the file " +
+                                         fromPath(m_app.configFile()) +
+                                         u".bak: the file or its folder cannot be written.";
+    EXPECT_EQ(m_sink.messages(), (std::vector<std::u16string>{u"Error!", lockedMessage}));
     EXPECT_EQ(test::readAll(m_app.configFile()), before);
     EXPECT_EQ(record.buttonCode[2][0], 33);
     EXPECT_EQ(m_redraws, 0);
+}
+
+// A file without [Init] or any of [Config0] .. [Config3], or one that cannot be read, is
+// no configuration: importing it would blank every setting, so nothing changes.
+TEST_F(FileOperations, ImportRefusesWhatIsNoConfiguration) {
+    m_app.installConfig();
+    const std::string before = test::readAll(m_app.configFile());
+    const ConfigRecord held = loadAll(m_app);
+    const std::string whole = test::readAll(AppFolder::fixturePath("config.ini"));
+    auto without = [&](const std::string& header) {
+        std::string text = whole;
+        const auto at = text.find(header);
+        text.replace(at, header.size(), "[Other]");
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"empty.ini", ""},
+        {"notes.ini", "just some text\r\n"},
+        {"noinit.ini", without("[Init]")},
+        {"noconfig3.ini", without("[Config3]")},
+        {"noconfig0.ini", without("[Config0]")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        m_sink.clear();
+        const fs::path source = m_app / f.name;
+        test::writeBytes(source, f.bytes);
+        ConfigRecord record = held;
+        ScriptedFileChooser chooser({fromPath(source)});
+        EXPECT_EQ(ImportConfiguration(record, m_app.app(), m_app.configFolder(), chooser, redraw()),
+                  FileOperationResult::Failed);
+        EXPECT_EQ(m_sink.messages(),
+                  std::vector<std::u16string>{u"Not a configuration file (it needs the sections [Init] "
+                                              u"and [Config0] to [Config3]): " + fromPath(source)});
+        EXPECT_EQ(record, held);
+    }
+    // A folder in the file's place cannot be read.
+    fs::create_directory(m_app / "folder.ini");
+    m_sink.clear();
+    ConfigRecord record = held;
+    ScriptedFileChooser chooser({fromPath(m_app / "folder.ini")});
+    EXPECT_EQ(ImportConfiguration(record, m_app.app(), m_app.configFolder(), chooser, redraw()),
+              FileOperationResult::Failed);
+    EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>{u"Can't read the file " +
+                                                             fromPath(m_app / "folder.ini") +
+                                                             u": it is not a regular file."});
+    EXPECT_EQ(test::readAll(m_app.configFile()), before);
+    EXPECT_FALSE(fs::exists(m_app.configFile().string() + ".bak"));
+    EXPECT_EQ(m_redraws, 0);
+}
+
+// Import and reset keep the file they replace as config.ini.bak, one generation.
+TEST_F(FileOperations, ImportAndResetKeepThePreviousFile) {
+    m_app.installConfig();
+    m_app.installFactory();
+    const fs::path backup = m_app.configFile().string() + ".bak";
+    const std::string first = test::readAll(m_app.configFile());
+    ConfigRecord record = loadAll(m_app);
+    ASSERT_EQ(ResetConfiguration(record, m_app.configFolder(), redraw()), FileOperationResult::Done);
+    EXPECT_EQ(test::readAll(backup), first);
+
+    const std::string afterReset = test::readAll(m_app.configFile());
+    ASSERT_NE(afterReset, first);
+    AppFolder other;
+    other.installConfig();
+    ini::writeNumber(other.configFile(), u"ShareData", u"FIRE_TIME", 120);
+    ScriptedFileChooser chooser({fromPath(other.configFile())});
+    ASSERT_EQ(ImportConfiguration(record, m_app.app(), m_app.configFolder(), chooser, redraw()),
+              FileOperationResult::Done);
+    EXPECT_EQ(test::readAll(backup), afterReset);  // the older backup is replaced
+    EXPECT_EQ(record.fireTime, 120);
+    EXPECT_TRUE(m_sink.messages().empty());
+}
+
+// Reset reads the whole factory file first: one that is missing or cannot be read shows
+// why, and neither the settings nor the configuration file change.
+TEST_F(FileOperations, ResetWithABrokenFactoryFileChangesNothing) {
+    m_app.installConfig();
+    const std::string before = test::readAll(m_app.configFile());
+    const ConfigRecord held = loadAll(m_app);
+    const fs::path factory = m_app.factoryFile();
+    const std::u16string name = fromPath(factory);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::u16string message;
+    } cases[] = {
+        {"missing", [] {}, u"Error：ConfigReset.ini文件不存在!"},
+        {"folder", [&] { fs::create_directory(factory); },
+         u"Can't read the file " + name + u": it is not a regular file."},
+        {"fifo", [&] { ::mkfifo(factory.c_str(), 0644); },
+         u"Can't read the file " + name + u": it is not a regular file."},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", factory); },
+         u"Can't read the file " + name + u": it is not a regular file."},
+        {"no read permission", [&] {
+             m_app.installFactory();
+             ::chmod(factory.c_str(), 0000);
+         },
+         u"Can't read the file " + name + u": it cannot be read."},
+        {"undecodable", [&] { test::writeBytes(factory, "\xEF\xBB\xBF[Config0]\r\nK0=\xFF\r\n"); },
+         u"Can't read the file " + name + u": its text cannot be decoded."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove(factory, ec);
+        c.make();
+        m_sink.clear();
+        ConfigRecord record = held;
+        record.buttonCode[1][4] = 40;  // edited, not downloaded
+        EXPECT_EQ(ResetConfiguration(record, m_app.configFolder(), redraw()), FileOperationResult::Failed);
+        EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>{c.message});
+        EXPECT_EQ(record.buttonCode[1][4], 40);
+        EXPECT_EQ(test::readAll(m_app.configFile()), before);
+        ::chmod(factory.c_str(), 0644);
+    }
+    EXPECT_EQ(m_redraws, 0);
+}
+
+// A configuration file that is there but cannot be read is reported with its reason and
+// loads nothing: it is never taken for an empty file.
+TEST_F(FileOperations, ReadProfileTellsAnUnreadableFileFromAMissingOne) {
+    m_app.installConfig();
+    ConfigRecord record = loadAll(m_app);
+    const ConfigRecord held = record;
+    ::chmod(m_app.configFile().c_str(), 0000);
+    EXPECT_FALSE(ReadProfile(record, m_app.configFolder(), 0, false));
+    ::chmod(m_app.configFile().c_str(), 0644);
+    fs::remove(m_app.configFile());
+    fs::create_directory(m_app.configFile());
+    EXPECT_FALSE(ReadProfile(record, m_app.configFolder(), 1, false));
+    fs::remove(m_app.configFile());
+    EXPECT_FALSE(ReadProfile(record, m_app.configFolder(), 2, false));
+    EXPECT_EQ(record, held);
+    const std::u16string name = fromPath(m_app.configFile());
+    EXPECT_EQ(m_sink.messages(),
+              (std::vector<std::u16string>{u"Can't read the file " + name + u": it cannot be read.",
+                                           u"Can't read the file " + name + u": it is not a regular file.",
+                                           u"Error：Config.ini文件不存在!"}));
 }
 
 TEST_F(FileOperations, ImportThenExportKeepsKeysAndValues) {
@@ -185,16 +333,33 @@ TEST_F(FileOperations, ResetReadsTheFactoryProfilesInReverseAndWritesThemBack) {
     EXPECT_EQ(ini::readString(m_app.configFile(), u"Init", u"CurConfig", u"", 5), u"2");
 }
 
-TEST_F(FileOperations, ResetWithoutFactoryFileShowsFourMessagesAndWritesTheSettingsBack) {
+TEST_F(FileOperations, ResetWithoutFactoryFileShowsItsMessageOnceAndChangesNothing) {
     m_app.installConfig();
+    const std::string before = test::readAll(m_app.configFile());
     ConfigRecord record = loadAll(m_app);
     record.buttonCode[1][4] = 40;  // edited, not downloaded
     EXPECT_EQ(ResetConfiguration(record, m_app.configFolder(), redraw()),
               FileOperationResult::Failed);
-    EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>(4, u"Error：ConfigReset.ini文件不存在!"));
-    EXPECT_EQ(ini::readString(m_app.configFile(), u"Config1", u"K4", u"", 5), u"40");
-    EXPECT_EQ(loadAll(m_app), record);
-    EXPECT_EQ(m_redraws, 1);
+    EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>(1, u"Error：ConfigReset.ini文件不存在!"));
+    EXPECT_EQ(test::readAll(m_app.configFile()), before);
+    EXPECT_EQ(record.buttonCode[1][4], 40);
+    EXPECT_EQ(m_redraws, 0);
+}
+
+// A save that fails is reported with the file's name, and the settings stay as they were.
+TEST_F(FileOperations, ResetThatCannotSaveSaysSo) {
+    m_app.installConfig();
+    m_app.installFactory();
+    const ConfigRecord held = loadAll(m_app);
+    ConfigRecord record = held;
+    ::chmod(m_app.configFile().c_str(), 0444);
+    EXPECT_EQ(ResetConfiguration(record, m_app.configFolder(), redraw()), FileOperationResult::Failed);
+    ::chmod(m_app.configFile().c_str(), 0644);
+    EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>{u"Can't save the file " +
+                                                             fromPath(m_app.configFile()) +
+                                                             u": the file or its folder cannot be written."});
+    EXPECT_EQ(record, held);
+    EXPECT_EQ(loadAll(m_app), held);
 }
 
 TEST_F(FileOperations, ResetThenImportOfTheExportedFileRestoresAllProfiles) {

@@ -42,6 +42,14 @@ protected:
         const std::string text = std::string("[Init]\r\nVER_SEL=") + language +
                                  "\r\n[PRODUCTNAME]\r\nPRODUCTNAME_CN=测试鼠标\r\nPRODUCTNAME_EN=Test Mouse\r\n";
         ASSERT_TRUE(writeFileAtomically(dir.path() / "skins" / "config" / "config.ini", text));
+        // The other files the start-up reads, empty: a missing one is a reported failure.
+        ASSERT_TRUE(writeFileAtomically(dir.path() / "skins" / "config" / "constMacro.dat",
+                                        "[Macros]\r\nmacroNum=0\r\n"));
+        for (const char* folder : {"INI_CN", "INI_EN"}) {
+            std::filesystem::create_directories(dir.path() / "skins" / folder / "macro");
+            ASSERT_TRUE(writeFileAtomically(dir.path() / "skins" / folder / "macro" / "macroGrp.ini",
+                                            "[MACRO_GROUP_NUM]\r\nmacGrpNum=0\r\n"));
+        }
     }
     std::vector<std::string> with(std::vector<std::string> args) {
         args.insert(args.begin(), {"--app-dir", dir.path().string()});

@@ -104,7 +104,9 @@ protected:
     std::vector<std::string> folderFiles() const {
         std::vector<std::string> files;
         for (const auto& e : fs::directory_iterator(folders.macroFolder)) {
-            files.push_back(e.path().filename().string());
+            if (e.path().filename() != ".gmouse.lock") {  // the writers' own lock file
+                files.push_back(e.path().filename().string());
+            }
         }
         std::sort(files.begin(), files.end());
         return files;
@@ -494,7 +496,15 @@ TEST_F(GroupCommandsTest, DamagedFilesAreNotImported) {
         sink.clear();
         ScriptedFileChooser chooser({fromPath(dir / "out" / file)});
         EXPECT_FALSE(importMacroGroup(ctx(), state, chooser).rebuildMacroList);
-        EXPECT_EQ(sink.messages(), Messages{u"Error!"});
+        // A file that cannot be read at all says why; a damaged one is an error.
+        const bool unreadable = std::string_view(file) == "Binary.dat" || std::string_view(file) == "Folder.dat" ||
+                                std::string_view(file) == "Absent.dat";
+        ASSERT_EQ(sink.messages().size(), 1u);
+        if (unreadable) {
+            EXPECT_EQ(sink.messages()[0].rfind(u"Can't read the file ", 0), 0u);
+        } else {
+            EXPECT_EQ(sink.messages()[0], u"Error!");
+        }
         EXPECT_EQ(test::readText(groupIndexPath(folders.macroFolder)), indexBefore);
         EXPECT_EQ(folderFiles(), filesBefore);
         EXPECT_EQ(groups.count, 3);
@@ -518,7 +528,8 @@ TEST_F(GroupCommandsTest, DamagedFilesAreNotImported) {
 TEST_F(GroupCommandsTest, FailedExportSaysSoAndKeepsTheProtection) {
     ScriptedFileChooser chooser({fromPath(dir / "out" / "no-such-folder" / "x.dat"), std::nullopt});
     EXPECT_FALSE(exportMacroGroup(ctx(), state, 0, chooser, true).rebuildMacroList);
-    EXPECT_EQ(sink.messages(), Messages{u"Error!"});
+    ASSERT_EQ(sink.messages().size(), 1u);
+    EXPECT_EQ(sink.messages()[0].rfind(u"Can't save the file ", 0), 0u);
     EXPECT_FALSE(table->protectedGroup);
 
     sink.clear();

@@ -1,6 +1,9 @@
 #include "macro/macro_transfer.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +130,128 @@ TEST_F(MacroTransferTest, UnprotectedExportWritesNoMarkerButKeepsAnExistingOne) 
 TEST_F(MacroTransferTest, ExportToAPlaceThatCannotBeWritten) {
     ScriptedFileChooser chooser({out("no-such-folder/x.dat")});
     EXPECT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::NotWritten);
-    EXPECT_TRUE(sink.messages().empty());
+    EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"Can't save the file " + out("no-such-folder/x.dat") +
+                                                           u": the file or its folder cannot be written."});
+}
+
+// Every import that cannot arrive whole is refused with a message and leaves the list,
+// the index and the folder as they were: the index and the group files always agree.
+TEST_F(MacroTransferTest, ImportsThatCannotArriveChangeNothing) {
+    const fs::path index = groupIndexPath(folder);
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (e.path().filename() != ".gmouse.lock") names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto source = [&](const std::string& name) {
+        std::vector<Macro> records{namedMacro(u"m")};
+        EXPECT_EQ(writeGroup(dir / "out" / name, records, false), ini::Status::Ok);
+        return out(name);
+    };
+    const std::u16string sixty(60, u'n');
+    const struct {
+        const char* name;
+        std::function<std::u16string()> prepare;
+        std::function<std::u16string(const std::u16string&)> message;
+        std::function<void()> undo;
+    } cases[] = {
+        {"unreadable source",
+         [&] {
+             const auto s = source("Locked.dat");
+             ::chmod(toPath(s).c_str(), 0000);
+             return s;
+         },
+         [](const std::u16string& s) { return u"Can't read the file " + s + u": it cannot be read."; },
+         [&] { ::chmod((dir / "out" / "Locked.dat").c_str(), 0644); }},
+        {"read-only macro folder",
+         [&] {
+             ::chmod(folder.c_str(), 0555);
+             return source("Fine.dat");
+         },
+         [&](const std::u16string&) {
+             return u"Can't save the file " + fromPath(folder / "Fine.dat") +
+                    u": the file or its folder cannot be written.";
+         },
+         [&] { ::chmod(folder.c_str(), 0755); }},
+        {"unreadable index",
+         [&] {
+             ::chmod(index.c_str(), 0000);
+             return source("Fine.dat");
+         },
+         [&](const std::u16string&) { return u"Can't read the file " + fromPath(index) + u": it cannot be read."; },
+         [&] { ::chmod(index.c_str(), 0644); }},
+        {"index that cannot be written",
+         [&] {
+             ::chmod(index.c_str(), 0444);
+             return source("Fine.dat");
+         },
+         [&](const std::u16string&) {
+             return u"Can't save the file " + fromPath(index) + u": the file or its folder cannot be written.";
+         },
+         [&] { ::chmod(index.c_str(), 0644); }},
+        {"leading blank", [&] { return source(" Lead.dat"); },
+         [](const std::u16string&) { return invalidGroupNameMessage(u" Lead"); }, [] {}},
+        {"trailing blank", [&] { return source("Tail .dat"); },
+         [](const std::u16string&) { return invalidGroupNameMessage(u"Tail "); }, [] {}},
+        {"quotes", [&] { return source("\"Q\".dat"); },
+         [](const std::u16string&) { return invalidGroupNameMessage(u"\"Q\""); }, [] {}},
+        {"60 characters", [&] { return source(toUtf8(sixty) + ".dat"); },
+         [&](const std::u16string&) { return invalidGroupNameMessage(sixty); }, [] {}},
+        {"invalid UTF-8", [&] { return source("bad\xFF.dat"); },
+         [](const std::u16string&) { return invalidGroupNameMessage(u"bad\uFFFD"); }, [] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string indexBefore = test::readText(index);
+        const auto filesBefore = listing();
+        const GroupList listBefore = groups;
+        const Macro firstBefore = table->records[0];
+        const std::u16string chosen = c.prepare();
+        sink.clear();
+        ScriptedFileChooser chooser({chosen});
+        EXPECT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Failed);
+        c.undo();
+        EXPECT_EQ(sink.messages(), std::vector<std::u16string>{c.message(chosen)});
+        EXPECT_EQ(groups.count, listBefore.count);
+        EXPECT_EQ(groups.names, listBefore.names);
+        EXPECT_EQ(table->records[0], firstBefore);
+        EXPECT_EQ(test::readText(index), indexBefore);
+        EXPECT_EQ(listing(), filesBefore);
+    }
+}
+
+// An export of a group whose file cannot be read would hand out an empty group.
+TEST_F(MacroTransferTest, ExportOfAnUnreadableGroupIsRefused) {
+    ::chmod((folder / "A.dat").c_str(), 0000);
+    ScriptedFileChooser chooser({out("copy.dat")});
+    EXPECT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::Failed);
+    ::chmod((folder / "A.dat").c_str(), 0644);
+    EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"Can't read the file " + fromPath(folder / "A.dat") +
+                                                           u": it cannot be read."});
+    EXPECT_FALSE(fs::exists(dir / "out" / "copy.dat"));
+    EXPECT_TRUE(chooser.requests().empty());
+}
+
+// Another process added a group after this list was read: the import keeps it.
+TEST_F(MacroTransferTest, ImportKeepsGroupsAddedMeanwhile) {
+    GroupList elsewhere = groups;
+    std::vector<Macro> records{namedMacro(u"b1")};
+    ASSERT_EQ(writeGroup(folder / "B.dat", records, false), ini::Status::Ok);
+    elsewhere.append(u"B");
+    ASSERT_EQ(writeGroupIndex(elsewhere, folder), ini::Status::Ok);
+    std::vector<Macro> imported{namedMacro(u"c1")};
+    ASSERT_EQ(writeGroup(dir / "out" / "C.dat", imported, false), ini::Status::Ok);
+    ScriptedFileChooser chooser({out("C.dat")});
+    ASSERT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Done);
+    GroupList reread;
+    loadGroupIndex(reread, folder);
+    EXPECT_EQ(reread.count, 3);
+    EXPECT_EQ(reread.names[1], u"B");
+    EXPECT_EQ(reread.names[2], u"C");
+    EXPECT_EQ(groups.currentGroup, 2);
 }
 
 TEST_F(MacroTransferTest, ImportRefusals) {
@@ -186,12 +310,13 @@ TEST_F(MacroTransferTest, ImportNameBeforeTheFirstDat) {
     ScriptedFileChooser chooser({out("X.dat.bak.dat")});
     ASSERT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Done);
     EXPECT_EQ(groups.names[1], u"X");
-    EXPECT_TRUE(fs::exists(folder / "X.dat.bak.dat"));
     EXPECT_EQ(macroName(table->records[0]), u"x1");  // read from the chosen file
-    // The group's own file, X.dat, does not exist: the next index load drops it.
+    // The copy is the group's own file, X.dat, so the group stays at the next index load.
+    EXPECT_TRUE(fs::exists(folder / "X.dat"));
+    EXPECT_FALSE(fs::exists(folder / "X.dat.bak.dat"));
     loadGroupIndex(groups, folder);
-    EXPECT_EQ(groups.count, 1);
-    EXPECT_EQ(groups.names[0], u"A");
+    EXPECT_EQ(groups.count, 2);
+    EXPECT_EQ(groups.names[1], u"X");
 }
 
 TEST_F(MacroTransferTest, ImportOfAFileAlreadyInTheMacroFolderKeepsIt) {

@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"first of duplicate keys", "[S]\nK=1\nK=2\n", u"S", u"K", 100, u"1"},
         ReadCase{"later copy of a section invisible", "[S]\nA=1\n[T]\n[s]\nK=2\n", u"S", u"K", 100, u"dflt"},
         ReadCase{"no final newline", "[S]\nK=7", u"S", u"K", 100, u"7"},
-        ReadCase{"NUL byte ends the value", std::string("[S]\nK=a\0b\n", 9), u"S", u"K", 100, u"a"}),
+        ReadCase{"NUL byte ends the value", std::string("[S]\nK=a\0b\n", 9), u"S", u"K", 100, u"a"},
+        ReadCase{"lone CR ends a line", "[S]\rA=1\rK=2\r", u"S", u"K", 100, u"2"},
+        ReadCase{"CR, LF and CRLF mixed", "[S]\nA=1\r\nB=2\rK=3\n", u"S", u"K", 100, u"3"},
+        ReadCase{"CR-only file is no single line", "[T]\rK=1\r[S]\rK=2", u"S", u"K", 100, u"2"},
+        ReadCase{"comment answers its full name", "[S]\n;K=1\n", u"S", u";K", 100, u"1"},
+        ReadCase{"comment with blanks before it", "[S]\n  ; K = 6\n", u"S", u"; K", 100, u"6"},
+        ReadCase{"comment answers no other name", "[S]\n;K=1\n", u"S", u"K", 100, u"dflt"}),
     [](const auto& tp) {
         std::string n = tp.param.name;
         for (auto& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -161,7 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"file without final newline", "[S]\nA=1", u"S", u"B", u"2", "[S]\nA=1\nB=2"},
         WriteCase{"line endings kept", "[S]\nA=1\n", u"S", u"A", u"3", "[S]\nA=3\n"},
         WriteCase{"later section copy untouched", "[S]\nA=1\n[S]\nK=1\n", u"S", u"K", u"2",
-                  "[S]\nA=1\nK=2\n[S]\nK=1\n"}),
+                  "[S]\nA=1\nK=2\n[S]\nK=1\n"},
+        WriteCase{"lone CR keeps the other lines", "[A]\nk=1\r; c\rx=2\n", u"A", u"k", u"5",
+                  "[A]\nk=5\r; c\rx=2\n"},
+        WriteCase{"CR-only file gets no second set of sections", "[S]\rA=1\rB=2\r", u"S", u"B", u"7",
+                  "[S]\rA=1\rB=7\r"},
+        WriteCase{"added lines end as the first line does", "[S]\rA=1\r\n", u"T", u"B", u"2",
+                  "[S]\rA=1\r\n[T]\rB=2\r"},
+        WriteCase{"every line keeps its own end", "[S]\r\nA=1\rB=2\nC=3", u"S", u"B", u"9",
+                  "[S]\r\nA=1\rB=9\nC=3"},
+        WriteCase{"a comment key is written in place", "[S]\n;K=1\nK=2\n", u"S", u";K", u"3",
+                  "[S]\n;K=3\nK=2\n"}),
     [](const auto& tp) {
         std::string n = tp.param.name;
         for (auto& ch : n) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "editor/qt/macro_page.h"
 #include "macro/macro_file.h"
 #include "skin/qt/main_page_view.h"
+#include "platform/file_ops.h"
 #include "platform/text.h"
 #include "qt/window_fixture.h"
 #include "skin/picture_names.h"
@@ -319,6 +322,47 @@ TEST_F(NoticeTest, RemovalOfTheStoredPathEndsTheProgramSilently) {
     EXPECT_FALSE(m_session->devicePresent());
     EXPECT_EQ(m_mouse.closingNoticeCount(), 0);
     EXPECT_TRUE(m_messages.messages().empty());
+}
+
+// The mouse pulled out at report k of a download, for k across the whole download: the
+// window ends as a removal ends it, at once, and config.ini keeps its old content.
+TEST_F(NoticeTest, TheMousePulledDuringADownloadEndsTheWindow) {
+    std::size_t reports = 0;
+    {
+        CKVR_GMouseDlg& window = makeWindow();
+        ASSERT_TRUE(window.OnInitDialog());
+        m_mouse.clearExchanges();
+        ASSERT_EQ(m_session->DownloadConfiguration(), DownloadResult::Done);
+        reports = m_mouse.exchanges().size();
+        ASSERT_GT(reports, 80u);
+    }
+    // A key the download writes anew, so that a complete download would change the file.
+    ini::writeString(configFile(), u"ShareData", u"LED_CYC_TIME", u"99");
+    std::string before;
+    ASSERT_TRUE(readFileBytes(configFile(), before));
+    for (std::size_t k = 1; k < reports; k += std::max<std::size_t>(1, reports / 10)) {
+        SCOPED_TRACE(k);
+        m_mouse.plugIn();
+        CKVR_GMouseDlg& window = makeWindow();
+        ASSERT_TRUE(window.OnInitDialog());
+        m_messages.clear();
+        DownloadResult result = DownloadResult::Done;
+        QTimer::singleShot(0, &window, [&] {
+            m_mouse.unplugAfter(k);
+            result = m_session->DownloadConfiguration();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(window.runModal(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(result, DownloadResult::DeviceLost);
+        EXPECT_TRUE(window.isEnded());
+        EXPECT_FALSE(m_session->devicePresent());
+        EXPECT_TRUE(m_messages.messages().empty());
+        std::string after;
+        ASSERT_TRUE(readFileBytes(configFile(), after));
+        EXPECT_EQ(after, before);
+        m_mouse.unplugAfter(0);
+    }
 }
 
 TEST_F(NoticeTest, RemovalWhileAPopupIsOpenEndsThePopupToo) {

@@ -91,6 +91,13 @@ bool parseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
                 return false;
             }
             options.device.emuFeatureLength = static_cast<int>(*n);
+        } else if (a == "--emu-unplug-after") {
+            const auto n = value(v) ? cli::parseNumber(v) : std::nullopt;
+            if (!n || *n < 1 || *n > 100000000) {
+                error = "--emu-unplug-after needs a number of reports from 1";
+                return false;
+            }
+            options.device.emuUnplugAfter = static_cast<std::size_t>(*n);
         } else if (a == "--emu-memory-in" || a == "--emu-memory-out" || a == "--trace") {
             if (!value(v) || v.empty()) {
                 error = a + " needs a file";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "config/config_file.h"
 #include "config_fixture.h"
 #include "platform/ini.h"
@@ -51,9 +53,7 @@ TEST(GmousectlConfig, ReportedFailuresAndWrongUsage) {
     } cases[] = {
         {{"export", (app / "no/such/folder.ini").string()}, 1, "Error!\n"},
         {{"import", (app / "missing.ini").string()}, 1, "Error!\n"},
-        {{"reset"}, 1,
-         "Error：ConfigReset.ini文件不存在!\nError：ConfigReset.ini文件不存在!\n"
-         "Error：ConfigReset.ini文件不存在!\nError：ConfigReset.ini文件不存在!\n"},
+        {{"reset"}, 1, "Error：ConfigReset.ini文件不存在!\n"},
     };
     for (const auto& c : cases) {
         const auto r = ctl(app, c.args);
@@ -67,15 +67,30 @@ TEST(GmousectlConfig, ReportedFailuresAndWrongUsage) {
     }
 }
 
-TEST(GmousectlConfig, WithoutAConfigurationFileTheStartupReadsReportIt) {
+TEST(GmousectlConfig, WithoutAConfigurationFileExportFails) {
     AppFolder app;
     const auto r = ctl(app, {"export", (app / "out.ini").string()});
     EXPECT_EQ(r.exitCode, 1);
-    std::string expected;
-    for (int i = 0; i < 4; ++i) {
-        expected += "Error：Config.ini文件不存在!\n";
+    EXPECT_EQ(r.err, "Error!\n");
+}
+
+// A broken factory file stops reset with exit 1; config.ini keeps every value.
+TEST(GmousectlConfig, ResetWithABrokenFactoryFileChangesNothing) {
+    AppFolder app;
+    app.installConfig();
+    const std::string before = test::readAll(app.configFile());
+    for (const char* kind : {"folder", "fifo", "zero"}) {
+        std::error_code ec;
+        std::filesystem::remove(app.factoryFile(), ec);
+        if (std::string(kind) == "folder") std::filesystem::create_directory(app.factoryFile());
+        if (std::string(kind) == "fifo") ::mkfifo(app.factoryFile().c_str(), 0644);
+        if (std::string(kind) == "zero") std::filesystem::create_symlink("/dev/zero", app.factoryFile());
+        const auto r = ctl(app, {"reset"});
+        EXPECT_EQ(r.exitCode, 1) << kind;
+        EXPECT_EQ(r.err, "Can't read the file " + app.factoryFile().string() + ": it is not a regular file.\n")
+            << kind;
+        EXPECT_EQ(test::readAll(app.configFile()), before) << kind;
     }
-    EXPECT_EQ(r.err, expected + "Error!\n");
 }
 
 }  // namespace
