@@ -217,10 +217,13 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // One complete write in each folder clears what the kills left.
+    // One complete write in each folder clears what the kills left. An apply that finds
+    // every value as it was replaces no file, so the configuration folder gets a write of
+    // its own.
     for (const int op : {0, 1, 2}) {
         run(commandFor(op, app, 2000000), std::nullopt);
     }
+    run({"ini", "put", (app / "skins" / "config" / "config.ini").string(), "Init", "SweepMark", "1"}, std::nullopt);
     const auto left = temporaryFiles(app);
     int remaining = 0;
     for (const auto& [folder, count] : left) remaining += count;
