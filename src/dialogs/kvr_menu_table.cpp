@@ -43,12 +43,12 @@ int KvrMenuTable::itemWidth(std::u16string_view text, std::int32_t id, int textA
     return measured > needed ? measured : needed;
 }
 
-MenuRgb KvrMenuTable::gradientLine(int line, int height) {
+Rgb KvrMenuTable::gradientLine(int line, int height) {
     if (height <= 0) {
         return kMenuGradientTop;
     }
     const auto channel = [&](int top, int bottom) { return top + line * ((bottom - top) / height); };
-    return MenuRgb{channel(kMenuGradientTop.red, kMenuGradientBottom.red),
+    return Rgb{channel(kMenuGradientTop.red, kMenuGradientBottom.red),
                    channel(kMenuGradientTop.green, kMenuGradientBottom.green),
                    channel(kMenuGradientTop.blue, kMenuGradientBottom.blue)};
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "skin/rgb.h"
+
 // The owner-drawn menus' data: the menu resources as tables (command numbers and texts),
 // the item table CKvrMenu fills when it takes a menu over, and the measuring and
 // colour rules of its items.
@@ -40,18 +42,11 @@ struct MenuItemSize {
     friend bool operator==(const MenuItemSize&, const MenuItemSize&) = default;
 };
 
-struct MenuRgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const MenuRgb&, const MenuRgb&) = default;
-};
-
-inline constexpr MenuRgb kMenuItemBackground{0, 120, 153};
-inline constexpr MenuRgb kMenuGradientTop{0, 0, 255};
-inline constexpr MenuRgb kMenuGradientBottom{0, 255, 255};
-inline constexpr MenuRgb kMenuSeparatorTopLeft{255, 0, 0};
-inline constexpr MenuRgb kMenuSeparatorBottomRight{0, 0, 255};
+inline constexpr Rgb kMenuItemBackground{0, 120, 153};
+inline constexpr Rgb kMenuGradientTop{0, 0, 255};
+inline constexpr Rgb kMenuGradientBottom{0, 255, 255};
+inline constexpr Rgb kMenuSeparatorTopLeft{255, 0, 0};
+inline constexpr Rgb kMenuSeparatorBottomRight{0, 0, 255};
 inline constexpr int kMenuSeparatorIndent = 25;
 inline constexpr int kMenuTextIndent = 10;
 // Room kept after an item's text, so that its last letter is never cut.
@@ -80,7 +75,7 @@ public:
     // The colour of line `line` (0 at the top) of a selected item's gradient, for an
     // area `height` lines high: each channel grows from its top value by
     // (bottom - top) / height per line.
-    static MenuRgb gradientLine(int line, int height);
+    static Rgb gradientLine(int line, int height);
 
 private:
     std::array<MenuItemEntry, kCapacity> m_items{};

@@ -2,26 +2,21 @@
 
 #include <cstdint>
 
+#include "skin/rgb.h"
+
 // How a row of the macro page's lists is drawn: colours, indent and where its text starts.
 namespace gm {
 
-struct ListRgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const ListRgb&, const ListRgb&) = default;
-};
-
-inline constexpr ListRgb kListSelectedBackground{93, 93, 93};
-inline constexpr ListRgb kListBackground{22, 22, 22};
-inline constexpr ListRgb kListSelectedText{0, 216, 255};
-inline constexpr ListRgb kListText{255, 255, 255};
+inline constexpr Rgb kListSelectedBackground{93, 93, 93};
+inline constexpr Rgb kListBackground{22, 22, 22};
+inline constexpr Rgb kListSelectedText{0, 216, 255};
+inline constexpr Rgb kListText{255, 255, 255};
 
 enum class ListRowKind { MacroList, EventList, LedDetail };
 
 struct ListRowLook {
-    ListRgb background;
-    ListRgb text;
+    Rgb background;
+    Rgb text;
     int indent = 0;      // the row's content moves this far right
     int textOffset = 0;  // the text starts this far right of the indented left edge
     friend bool operator==(const ListRowLook&, const ListRowLook&) = default;

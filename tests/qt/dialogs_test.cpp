@@ -97,10 +97,10 @@ TEST(KvrMenuTableTest, MeasuresEightPixelsACharacterAndSeparatorsOneHigh) {
 }
 
 TEST(KvrMenuTableTest, GradientGrowsInWholeStepsFromBlueToCyan) {
-    EXPECT_EQ(KvrMenuTable::gradientLine(0, 18), (MenuRgb{0, 0, 255}));
-    EXPECT_EQ(KvrMenuTable::gradientLine(1, 18), (MenuRgb{0, 14, 255}));   // 255 / 18 = 14
-    EXPECT_EQ(KvrMenuTable::gradientLine(17, 18), (MenuRgb{0, 238, 255}));
-    EXPECT_EQ(KvrMenuTable::gradientLine(0, 0), (MenuRgb{0, 0, 255}));
+    EXPECT_EQ(KvrMenuTable::gradientLine(0, 18), (Rgb{0, 0, 255}));
+    EXPECT_EQ(KvrMenuTable::gradientLine(1, 18), (Rgb{0, 14, 255}));   // 255 / 18 = 14
+    EXPECT_EQ(KvrMenuTable::gradientLine(17, 18), (Rgb{0, 238, 255}));
+    EXPECT_EQ(KvrMenuTable::gradientLine(0, 0), (Rgb{0, 0, 255}));
 }
 
 TEST(KvrMenuTableTest, CommandIndexesCountOnlyCommandsAndTheTableStopsAtFifty) {

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kEntryProperty = "kvrEntry";
 constexpr const char* kCommandProperty = "kvrCommand";
 
-QColor toColor(const MenuRgb& c) {
+QColor toColor(const Rgb& c) {
     return QColor(c.red, c.green, c.blue);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kStyleRole = Qt::UserRole + 1;
 
-QColor colourOf(ListRgb rgb) {
+QColor colourOf(Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
