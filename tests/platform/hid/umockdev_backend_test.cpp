@@ -150,8 +150,13 @@ TEST_F(UmockdevBackend, RemovalIsSeenByTheMonitorAndEndsTheTransfers) {
     DeviceLink link(transport, pacer);
     ASSERT_TRUE(link.DiscoverDevice());
     EXPECT_TRUE(monitor.takeNotices().empty());
+    std::array<std::uint8_t, 8> into{};
+    auto reader = std::async(std::launch::async, [&] { return link.ReadInputReport(into, -1); });
+    EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
 
     mouse.remove();
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the reader hangs";
+    EXPECT_EQ(reader.get(), -1);
     pollfd fd = {monitor.fileDescriptor(), POLLIN, 0};
     ASSERT_EQ(::poll(&fd, 1, 5000), 1);
     const auto notices = monitor.takeNotices();

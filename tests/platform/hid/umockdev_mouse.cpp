@@ -9,6 +9,7 @@
 
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,17 @@ void UmockdevMouse::remove() {
     }
     m_gone = true;
     m_firmware->unplug();
+    // The node hangs up as a hidraw node does when its device goes: a reader wakes with
+    // an error. The test bed's end of the node is swapped for /dev/null, which the test
+    // bed closes in its place later.
+    const int master = umockdev_testbed_get_dev_fd(m_testbed, devicePath().c_str());
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (master >= 0 && null >= 0) {
+        ::dup2(null, master);
+    }
+    if (null >= 0) {
+        ::close(null);
+    }
     umockdev_testbed_uevent(m_testbed, sysPath().c_str(), "remove");
     umockdev_testbed_detach_ioctl(m_testbed, devicePath().c_str(), nullptr);
     umockdev_testbed_remove_device(m_testbed, sysPath().c_str());
