@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "app/plug_in_message.h"
+#include "config/config_check.h"
 #include "config/config_file.h"
 #include "config/ui_language.h"
+#include "device/download_macro_source.h"
 #include "device/download_plan.h"
 #include "device/macro_directory.h"
 #include "device/macro_image.h"
@@ -166,6 +168,15 @@ void Session::readProfiles() {
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
         read = ReadProfile(m_config, m_folders.configFolder, p, false) && read;
     }
+    if (read) {
+        // A file that lacks a section or holds a value out of range is not taken for the
+        // settings: the download refuses it until it is mended.
+        if (const auto problem = configurationProblem(m_folders.configFile, ConfigFileKind::Configuration,
+                                                      m_uiLanguage)) {
+            showMessage(*problem);
+            read = false;
+        }
+    }
     m_configReadFailed = !read;
 }
 
@@ -179,7 +190,7 @@ void Session::setMacroFolders() {
 }
 
 void Session::bringUpMacroStore() {
-    loadGroupIndex(m_groups, m_folders.macro.macroFolder);
+    loadGroupIndex(m_groups, m_folders.macro.macroFolder, m_groupIndexLoad);
     if (m_groups.count > 0) {
         openGroup(m_groups, m_groups.currentGroup, true, m_macroTable, m_folders.macro.macroFolder,
                   m_uiLanguage);
@@ -244,7 +255,7 @@ void Session::storeSelectedMacro() {
 // --- The language switch ---
 
 void Session::reloadMacroStore() {
-    loadGroupIndex(m_groups, m_folders.macro.macroFolder);
+    loadGroupIndex(m_groups, m_folders.macro.macroFolder, m_groupIndexLoad);
     if (m_groups.count > 0) {
         if (!openGroup(m_groups, m_groups.currentGroup, true, m_macroTable, m_folders.macro.macroFolder,
                        m_uiLanguage)) {
@@ -290,10 +301,29 @@ DownloadResult Session::DownloadConfiguration() {
         if (m_configReadFailed) {
             return DownloadResult::NotRead;
         }
+    } else if (const auto problem = configurationProblem(m_folders.configFile,
+                                                         ConfigFileKind::Configuration, m_uiLanguage)) {
+        // Sections or values the download depends on are missing or out of range.
+        showMessage(*problem);
+        return DownloadResult::NotRead;
+    }
+    // Every macro the download encodes comes from a file that can be used, or nothing is
+    // sent: an unreadable source must not go down as empty macros.
+    const DownloadMacroFiles macroFiles{constMacroFilePath(m_folders.dataFolder),
+                                        recoilMacroFilePath(m_folders.dataFolder),
+                                        m_folders.macro.macroFolder};
+    if (const auto problem = downloadMacroSourceProblem(m_config, m_product, m_groups, macroFiles,
+                                                        m_uiLanguage)) {
+        showMessage(*problem);
+        return DownloadResult::NotRead;
     }
     storeSelectedMacro();
 
     const StatusReport status = m_link->ReadStatus();
+    if (!status.received) {
+        // No status: the mouse is gone (a silent mouse still completes the exchange).
+        return DownloadResult::DeviceGone;
+    }
 
     // The whole download is worked out before anything is sent or stored, so that a
     // layout that does not fit leaves the mouse and the files as they were.
@@ -321,11 +351,12 @@ DownloadResult Session::DownloadConfiguration() {
     // "CurConfig" and the four profiles reach the file in one replacement, at the end.
     ini::Batch batch(m_folders.configFile);
     ini::Status saved = WriteCurrentProfile(m_folders.configFile, m_currentProfile);
-    if (!sendDownload(*m_link, plan, m_currentProfile)) {
+    bool wroteSome = false;
+    if (!sendDownload(*m_link, plan, m_currentProfile, &wroteSome)) {
         // The mouse went away: what reached it is incomplete, and the file keeps the
         // settings of the last download that did reach it.
         batch.discard();
-        return DownloadResult::DeviceLost;
+        return wroteSome ? DownloadResult::DeviceLost : DownloadResult::DeviceGone;
     }
     m_lighting = plan.lighting;
     m_switches = plan.switches;

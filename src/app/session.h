@@ -53,10 +53,13 @@ struct MacroRowSelection {
 enum class DownloadResult {
     Done,
     Stopped,     // the macro memory is full or an LED block is out of reach: nothing was sent
-    NotRead,     // the configuration file is missing or cannot be read (its message was
+    NotRead,     // the configuration file is missing, cannot be read or is incomplete, or a
+                 // macro source the download encodes cannot be used (its message was
                  // shown): nothing was sent or written
-    DeviceLost,  // a transfer failed (the mouse went away): the rest was not sent and the
-                 // configuration file was not saved
+    DeviceLost,  // a transfer failed (the mouse went away) after part of the settings was
+                 // written: the rest was not sent and the configuration file was not saved
+    DeviceGone,  // the mouse went away before anything was written (its status read or its
+                 // first block failed): nothing was sent, nothing was stored
     NotSaved,    // everything was sent, but the configuration file could not be written
                  // (a message names it)
 };
@@ -184,6 +187,9 @@ public:
     // Whether step 3 starts the workers (on by default). A program without a UI thread to
     // hand their work to (gmousectl) turns them off.
     void setWorkersEnabled(bool enabled) { m_workersEnabled = enabled; }
+    // How the group index is loaded (the window repairs it; gmousectl takes it as listed
+    // and writes nothing while it reads).
+    void setGroupIndexLoad(GroupIndexLoad mode) { m_groupIndexLoad = mode; }
     // Stops and joins both workers (the window never needs to; tests and gmousectl do).
     void stopWorkers();
     bool workersRunning() const;
@@ -284,6 +290,7 @@ private:
     DeviceLink::NoticeRegistration m_noticeRegistration;
 
     bool m_workersEnabled = true;
+    GroupIndexLoad m_groupIndexLoad = GroupIndexLoad::Repair;
     WorkerFlags m_flags;
     std::unique_ptr<InputReportWorker> m_inputWorker;
     std::unique_ptr<ButtonEventWorker> m_buttonWorker;

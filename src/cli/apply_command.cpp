@@ -13,7 +13,8 @@ int apply(CommandContext& ctx) {
         return usageError("apply", "apply takes no arguments");
     }
     int exitCode = kExitOk;
-    auto setup = SessionSetup::create(ctx.options, exitCode);
+    // The settings read are the ones stored at the end: no other writer in between.
+    auto setup = SessionSetup::create(ctx.options, exitCode, true);
     if (!setup) {
         return exitCode;
     }
@@ -21,6 +22,9 @@ int apply(CommandContext& ctx) {
     if (result == DownloadResult::DeviceLost) {
         std::cerr << "gmousectl: the mouse went away during the download; it holds part of "
                      "the settings, and the configuration file was not saved\n";
+    } else if (result == DownloadResult::DeviceGone) {
+        std::cerr << "gmousectl: the mouse went away before the download; nothing was "
+                     "written to it or saved\n";
     }
     return setup->finish(result == DownloadResult::Done ? kExitOk : kExitFailure);
 }

@@ -10,7 +10,9 @@
 #include "config/config_file.h"
 #include "config/ui_language.h"
 #include "macro/group_list.h"
+#include "macro/macro_file.h"
 #include "macro/macro_groups.h"
+#include "platform/file_messages.h"
 #include "macro/macro_table.h"
 #include "macro/macro_transfer.h"
 #include "platform/file_chooser.h"
@@ -35,7 +37,8 @@ struct MacroStore {
     explicit MacroStore(const AppFolders& appFolders) {
         uiLanguage = ReadLanguage(configFileIn(appFolders.configFolder()));
         folders = macroFoldersFor(appFolders, uiLanguage);
-        loadGroupIndex(groups, folders.macroFolder);
+        // Read only: the index is taken as listed and never rewritten here.
+        loadGroupIndex(groups, folders.macroFolder, GroupIndexLoad::AsListed);
         if (groups.count > 0) {
             openGroup(groups, groups.currentGroup, true, *table, folders.macroFolder, uiLanguage);
         }
@@ -66,7 +69,16 @@ int macroList(CommandContext& ctx) {
     auto scratch = std::make_unique<MacroTable>();
     for (int g = 0; g < store.groups.count; ++g) {
         const auto place = static_cast<std::size_t>(g);
-        openGroup(store.groups, g, true, *scratch, store.folders.macroFolder, store.uiLanguage);
+        // A group whose file is missing or damaged is reported with its reason.
+        if (!openGroup(store.groups, g, true, *scratch, store.folders.macroFolder, store.uiLanguage)) {
+            // (A damaged file has said why already.)
+            const auto file = groupFilePath(store.folders.macroFolder, store.groups.names[place]);
+            if (file && !fileExists(*file)) {
+                showMessage(cannotReadMessage(*file, fileStateReason(ini::FileState::Missing),
+                                              store.uiLanguage));
+            }
+            continue;
+        }
         std::cout << g << " " << toUtf8(store.groups.names[place])
                   << (scratch->protectedGroup ? " [protected]" : "") << "\n";
         for (int m = 0; m < store.groups.macroCounts[place]; ++m) {
@@ -104,7 +116,7 @@ int macroExport(CommandContext& ctx) {
     }
     ScriptedFileChooser chooser({fromUtf8(words[1])});
     const TransferResult result = exportGroup(store.groups, *store.table, store.folders.macroFolder,
-                                              chooser, protectedExport);
+                                              chooser, protectedExport, store.uiLanguage);
     return sink.count() > 0 || result != TransferResult::Done ? kExitFailure : kExitOk;
 }
 
@@ -113,6 +125,18 @@ int macroImport(CommandContext& ctx) {
         return usageError("macro import", "macro import needs one FILE");
     }
     const std::string& file = ctx.args[0];
+    {
+        // Without a readable index there is nothing to add the group to: nothing is written.
+        const AppFolders& folders = ctx.options.folders;
+        const int uiLanguage = ReadLanguage(configFileIn(folders.configFolder()));
+        const fs::path index = groupIndexPath(macroFoldersFor(folders, uiLanguage).macroFolder);
+        const ini::FileState state = ini::fileState(index);
+        if (state != ini::FileState::Ok) {
+            std::cerr << "gmousectl: " << toUtf8(cannotReadMessage(index, fileStateReason(state), uiLanguage))
+                      << "\n";
+            return kExitFailure;
+        }
+    }
     // The open dialog offers existing files only.
     if (!fileExists(file) || isDirectory(file)) {
         std::cerr << "gmousectl: " << file << ": no such file\n";

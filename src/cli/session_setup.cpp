@@ -4,13 +4,18 @@
 
 namespace gm::cli {
 
-std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, int& exitCode) {
+std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, int& exitCode,
+                                                   bool lockConfiguration) {
     std::unique_ptr<SessionSetup> setup(new SessionSetup());
+    if (lockConfiguration) {
+        setup->m_configLock = std::make_unique<FolderLock>(options.folders.configFolder());
+    }
     std::string error;
     setup->m_device = DeviceSetup::create(options, error);
     if (!setup->m_device) {
+        // A memory or trace file that cannot be read or opened: a file failure.
         std::cerr << "gmousectl: " << error << "\n";
-        exitCode = kExitUsage;
+        exitCode = kExitFailure;
         return nullptr;
     }
     if (options.keepDesktop) {
@@ -21,6 +26,8 @@ std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, in
     setup->m_session = std::make_unique<Session>(options.folders, setup->m_device->link(),
                                                  setup->m_dispatcher, *setup->m_desktop);
     setup->m_session->setWorkersEnabled(false);
+    // A command writes only what it is for: the group index is taken as listed.
+    setup->m_session->setGroupIndexLoad(GroupIndexLoad::AsListed);
     switch (setup->m_session->runStartup()) {
     case StartupResult::NoMouse:
         exitCode = kExitNoMouse;
@@ -46,14 +53,19 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SessionSetup> SessionSetup::createWithoutMouse(const CliOptions& options) {
+std::unique_ptr<SessionSetup> SessionSetup::createWithoutMouse(const CliOptions& options,
+                                                               bool lockConfiguration) {
     std::unique_ptr<SessionSetup> setup(new SessionSetup());
+    if (lockConfiguration) {
+        setup->m_configLock = std::make_unique<FolderLock>(options.folders.configFolder());
+    }
     setup->m_desktop = std::make_unique<NoDesktopSettings>();
     setup->m_noDevice = std::make_unique<NoDeviceTransport>();
     setup->m_session = std::make_unique<Session>(options.folders, *setup->m_noDevice,
                                                  setup->m_dispatcher, *setup->m_desktop);
     Session& session = *setup->m_session;
     session.setWorkersEnabled(false);
+    session.setGroupIndexLoad(GroupIndexLoad::AsListed);
     for (int step = kFirstStartupStep; step < kStepDiscoverDevice; ++step) {
         session.runStartupStep(step);
     }
@@ -62,8 +74,10 @@ std::unique_ptr<SessionSetup> SessionSetup::createWithoutMouse(const CliOptions&
 }
 
 SessionSetup::~SessionSetup() {
-    // The session refers to the link: it goes first.
+    // The session refers to the link: it goes first; the lock is released last.
     m_session.reset();
+    m_device.reset();
+    m_configLock.reset();
 }
 
 int SessionSetup::finish(int exitCode) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/folder_lock.h"
+
 #include "app/desktop_settings.h"
 #include "app/session.h"
 #include "cli/cli_options.h"
@@ -17,13 +19,18 @@ namespace gm::cli {
 class SessionSetup {
 public:
     // Runs the start-up. Nothing, with the exit code in exitCode, when an option's file
-    // cannot be used (kExitUsage) or no mouse was found (kExitNoMouse, after the plug-in
+    // cannot be used (kExitFailure) or no mouse was found (kExitNoMouse, after the plug-in
     // message).
-    static std::unique_ptr<SessionSetup> create(const CliOptions& options, int& exitCode);
+    // With lockConfiguration, the configuration folder's lock is taken before the first
+    // read and held until the setup ends, so that a command that reads the settings and
+    // stores them again (set, apply) is one read-modify-write of config.ini.
+    static std::unique_ptr<SessionSetup> create(const CliOptions& options, int& exitCode,
+                                                bool lockConfiguration = false);
     // The same start-up reads of the files (product definition, profiles, language, macro
     // store, built-in and recoil macros) without looking for a mouse: for the commands
     // that only read or change the configuration.
-    static std::unique_ptr<SessionSetup> createWithoutMouse(const CliOptions& options);
+    static std::unique_ptr<SessionSetup> createWithoutMouse(const CliOptions& options,
+                                                            bool lockConfiguration = false);
     ~SessionSetup();
     SessionSetup(const SessionSetup&) = delete;
     SessionSetup& operator=(const SessionSetup&) = delete;
@@ -39,6 +46,8 @@ public:
 private:
     SessionSetup() = default;
 
+    // Released last, after the session is gone.
+    std::unique_ptr<FolderLock> m_configLock;
     InlineDispatcher m_dispatcher;
     std::unique_ptr<DesktopSettings> m_desktop;
     std::unique_ptr<DeviceSetup> m_device;

@@ -91,12 +91,14 @@ int set(CommandContext& ctx) {
     std::unique_ptr<SessionSetup> setup;
     if (apply) {
         int exitCode = kExitOk;
-        setup = SessionSetup::create(ctx.options, exitCode);
+        setup = SessionSetup::create(ctx.options, exitCode, true);
         if (!setup) {
             return exitCode;
         }
     } else {
-        setup = SessionSetup::createWithoutMouse(ctx.options);
+        // Read after the lock is taken and stored before it is released: a set never
+        // writes back a copy another process has changed since.
+        setup = SessionSetup::createWithoutMouse(ctx.options, true);
     }
     SettingsModel model(setup->session());
     if (sink.count() > 0) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "config/config_check.h"
+#include "config/ui_language.h"
 #include "platform/file_messages.h"
 #include "platform/file_ops.h"
 #include "platform/folder_lock.h"
@@ -294,7 +296,12 @@ FileOperationResult ExportConfiguration(const fs::path& appFolder, const fs::pat
         return FileOperationResult::Cancelled;
     }
     const fs::path target = toPath(*chosen);
-    const bool copied = copyFile(configFileIn(configFolder), target, true);
+    // Only the chosen file is written: nothing else in the user's folder is made,
+    // removed or locked.
+    std::string bytes;
+    const fs::path configFile = configFileIn(configFolder);
+    const bool copied = readFileBytesChecked(configFile, bytes) == FileProblem::None &&
+                        writeExportFile(target, bytes) == ExportWrite::Ok;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // A copy that failed over an existing file leaves that file as it was: that is a
     // failure too, not only a missing target.
@@ -331,14 +338,17 @@ FileOperationResult ImportConfiguration(ConfigRecord& record, const fs::path& ap
         showMessage(cannotReadMessage(source, sourceState));
         return FileOperationResult::Failed;
     }
-    // Any other file would blank every setting and caption when it is read.
-    if (!isConfigurationFile(source)) {
-        showMessage(notConfigurationMessage(source));
-        return FileOperationResult::Failed;
-    }
     std::string bytes;
     if (!readFileBytes(source, bytes)) {
         showMessage(cannotReadMessage(source, ini::FileState::Unreadable));
+        return FileOperationResult::Failed;
+    }
+    // What the download would refuse is not taken in: the bytes read are checked whole
+    // (a file changed after this read cannot slip through).
+    const int uiLanguage = ReadLanguage(configFileIn(configFolder));
+    if (const auto problem =
+            configurationProblemInBytes(bytes, source, ConfigFileKind::Configuration, uiLanguage)) {
+        showMessage(*problem);
         return FileOperationResult::Failed;
     }
     // The configuration file is replaced atomically, after the previous one was kept as
@@ -372,13 +382,23 @@ FileOperationResult ResetConfiguration(ConfigRecord& record, const fs::path& con
     if (!configurationReadable(factoryFile, true)) {
         return FileOperationResult::Failed;
     }
+    // Every key of the profiles and the shared block must be there and in range: a cut or
+    // damaged factory file would otherwise store zeros.
+    const fs::path configFile = configFileIn(configFolder);
+    ProductDefinition product;
+    LoadProductDefinition(product, configFile);
+    const int slots = product.keyCount >= 1 && product.keyCount <= kSlotCount ? product.keyCount : kSlotCount;
+    if (const auto problem = configurationProblem(factoryFile, ConfigFileKind::Factory,
+                                                  ReadLanguage(configFile), slots)) {
+        showMessage(*problem);
+        return FileOperationResult::Failed;
+    }
     ConfigRecord factory = record;
     for (std::int32_t p = kProfileCount - 1; p >= 0; --p) {
         if (!ReadProfile(factory, configFolder, p, true)) {
             return FileOperationResult::Failed;
         }
     }
-    const fs::path configFile = configFileIn(configFolder);
     const FolderLock lock(configFolder);
     if (!keepBackup(configFile)) {
         return FileOperationResult::Failed;

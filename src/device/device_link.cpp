@@ -138,7 +138,11 @@ bool DeviceLink::WriteBlock(std::uint16_t address, std::span<const std::uint8_t>
     }
     // The mouse needs the staged bytes in place before it commits them.
     m_pacer.pause(std::chrono::milliseconds(4));
-    ok = sendHeaderLocked(ReportHeader::memory(MEM_COMMIT, 0, address, 0, last)) && ok;
+    const bool committed = sendHeaderLocked(ReportHeader::memory(MEM_COMMIT, 0, address, 0, last));
+    if (committed) {
+        m_commitsSent.fetch_add(1, std::memory_order_relaxed);
+    }
+    ok = committed && ok;
     m_pacer.pause(std::chrono::milliseconds(2));
     ok = sendHeaderLocked(ReportHeader::memory(MEM_IDLE, 0, address, 0, 0)) && ok;
     return ok;

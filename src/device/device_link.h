@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,9 @@ public:
     // Reads destination.size() (1..256) bytes from a memory address. A byte whose read
     // failed gets byte 1 of the buffer as it was.
     bool ReadBlock(std::uint16_t address, std::span<std::uint8_t> destination);
+    // How many block commits went out so far (a block whose commit went out may be
+    // stored in the mouse, whatever failed after it).
+    std::uint64_t commitsSent() const { return m_commitsSent.load(std::memory_order_relaxed); }
     // Puts count (1..256) zero bytes into the mouse's stage buffer without storing them.
     bool ClearStage(std::uint16_t address, std::size_t count);
 
@@ -113,6 +117,7 @@ private:
     Pacer& m_pacer;
     const DeviceIds m_ids;
 
+    std::atomic<std::uint64_t> m_commitsSent{0};
     // Held for every feature-report sequence and for discovery.
     mutable std::mutex m_transferMutex;
     // Guards the channel and capability fields, so that the input reader can take its

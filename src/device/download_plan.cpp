@@ -33,7 +33,17 @@ DownloadPlan DownloadPlan::make(const DownloadInputs& in) {
     return plan;
 }
 
-bool sendDownload(DeviceLink& link, DownloadPlan& plan, std::int32_t currentProfile) {
+bool sendDownload(DeviceLink& link, DownloadPlan& plan, std::int32_t currentProfile,
+                  bool* wroteSome) {
+    // Whether any block may be in the mouse when the download stops: a commit went out.
+    struct Committed {
+        DeviceLink& link;
+        bool* out;
+        std::uint64_t before;
+        ~Committed() {
+            if (out != nullptr) *out = link.commitsSent() != before;
+        }
+    } committed{link, wroteSome, link.commitsSent()};
     // A write that fails means the mouse is gone (or its channel is): the rest is not
     // sent, so that a removal ends the download at once.
     const auto& image = plan.image.bytes;

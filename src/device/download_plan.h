@@ -50,7 +50,9 @@ struct DownloadPlan {
 // The mouse-side steps of a download in their order: the profile byte, the thirteen
 // configuration blocks, the read of 0x76, blocks 0x70 and 0x78, the 70 directory
 // blocks, the macro blocks, MEM_APPLY. The mouse's answers are not examined; the first
-// write that does not go out (the mouse was pulled) ends it with false.
-bool sendDownload(DeviceLink& link, DownloadPlan& plan, std::int32_t currentProfile);
+// write that does not go out (the mouse was pulled) ends it with false. wroteSome (when
+// given) tells whether any block went out before that.
+bool sendDownload(DeviceLink& link, DownloadPlan& plan, std::int32_t currentProfile,
+                  bool* wroteSome = nullptr);
 
 }  // namespace gm

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "macro/macro_file.h"
+#include "platform/file_messages.h"
 #include "platform/file_ops.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
@@ -158,7 +159,15 @@ void RecoilDialogState::apply() {
     const std::uint16_t strength = clampStrength(editNumber(kStrengthEdit));
     macro.optionA = 1;
     macro.optionB = static_cast<std::uint8_t>(strength);
-    writeRecoilMacro(m_recoilFile, m_table, m_selected, strength);
+    storeWeapon(m_selected, strength);
+}
+
+void RecoilDialogState::storeWeapon(int weapon, std::uint16_t strength) {
+    // The tuning must not be lost unnoticed (a read-only or vanished file).
+    const ini::Status status = writeRecoilMacro(m_recoilFile, m_table, weapon, strength);
+    if (status != ini::Status::Ok) {
+        showMessage(cannotSaveMessage(m_recoilFile, status));
+    }
 }
 
 int RecoilDialogState::weaponSwitched(int previous) {
@@ -168,7 +177,7 @@ int RecoilDialogState::weaponSwitched(int previous) {
     }
     Macro& macro = m_table.records[static_cast<std::size_t>(previous)];
     macro.repeatCount = static_cast<std::uint16_t>(editNumber(kRepeatEdit));
-    writeRecoilMacro(m_recoilFile, m_table, previous, clampStrength(editNumber(kStrengthEdit)));
+    storeWeapon(previous, clampStrength(editNumber(kStrengthEdit)));
     show(m_selected);
     return 0;
 }

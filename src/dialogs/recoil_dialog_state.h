@@ -113,6 +113,8 @@ private:
     bool isWeapon(int index) const { return index >= 0 && index < weaponCount(); }
     int editNumber(int edit) const;
     // The repeat edit follows the mode: enabled in mode 0, disabled in mode 2.
+    // Writes one weapon's line into the recoil file; a failed write shows why.
+    void storeWeapon(int weapon, std::uint16_t strength);
     void followMode();
     void selectRepeatMode();
     void selectHeldMode();

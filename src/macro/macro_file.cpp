@@ -1,6 +1,7 @@
 #include "macro/macro_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "macro/macro_line.h"
 #include "platform/file_ops.h"
@@ -34,6 +35,43 @@ std::uint8_t readVersion(const fs::path& path) {
 
 std::u16string readLine(const fs::path& path, int index, std::size_t buffer) {
     return ini::readString(path, kMacros, formatInt(index), u"", buffer);
+}
+
+bool allDigits(std::u16string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Whether a macro line is whole: three digits per byte, each byte 0 .. 255, at least the
+// name, and, when the line goes past its header, every event its count names (a line cut
+// inside its events would lose or shift them).
+bool isWholeMacroLine(std::u16string_view line, std::uint8_t version, std::size_t buffer) {
+    if (!allDigits(line) || line.size() < 3 * kNameNumbers || line.size() % 3 != 0 ||
+        line.size() + 1 >= buffer) {
+        return false;
+    }
+    const std::size_t numbers = line.size() / 3;
+    auto numberAt = [&](std::size_t n) {
+        return (line[3 * n] - u'0') * 100 + (line[3 * n + 1] - u'0') * 10 + (line[3 * n + 2] - u'0');
+    };
+    for (std::size_t n = 0; n < numbers; ++n) {
+        if (numberAt(n) > 255) {
+            return false;
+        }
+    }
+    // Numbers past the end of a line read as 0, as the decoder reads them.
+    auto numberOrZero = [&](std::size_t n) { return n < numbers ? numberAt(n) : 0; };
+    const std::size_t events = std::min<std::size_t>(
+        static_cast<std::size_t>(numberOrZero(63)) + 256u * static_cast<std::size_t>(numberOrZero(64)),
+        kMaxEvents);
+    const std::size_t header = headerNumbers(version);
+    if (events > 0 && numbers < header + events * kEventSlotNumbers) {
+        return false;
+    }
+    // The LED and 0xFB blocks the header counts sit after the event slots.
+    const std::size_t blocks = std::min<std::size_t>(
+        static_cast<std::size_t>(numberOrZero(73)) + static_cast<std::size_t>(numberOrZero(74)), kMaxBlocks);
+    return blocks == 0 || numbers >= header + kMaxEvents * kEventSlotNumbers + blocks * kLedBlockSize;
 }
 
 ini::Status firstFailure(ini::Status a, ini::Status b) {
@@ -73,6 +111,13 @@ bool readGroupFile(const fs::path& path, MacroTable& table, int uiLanguage) {
     const bool exists = fileExists(path);
     if (!exists) {
         showMessage(kMissingFileMessage);
+    } else if (std::string bytes; readFileBytesChecked(path, bytes) != FileProblem::None || !bytes.empty()) {
+        // A file that is there but cannot be used is refused with its reason, never shown
+        // as an empty group (the empty file of a new group is fine).
+        if (const auto why = macroFileProblem(path, MacroFileKind::Group, false)) {
+            showMessage(cannotReadMessage(path, *why, uiLanguage));
+            return false;
+        }
     }
     const std::uint8_t version = readVersion(path);
     const int count = readMacroCount(path, static_cast<int>(kMaxGroupMacros));
@@ -93,25 +138,68 @@ bool isWellFormedGroupFile(const fs::path& path) {
     if (bytes.empty()) {
         return true;
     }
-    const auto allDigits = [](std::u16string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(),
-                                            [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    };
+    return !macroFileProblem(path, MacroFileKind::Group).has_value();
+}
+
+std::optional<LocalText> macroFileProblem(const fs::path& path, MacroFileKind kind,
+                                          bool strict) {
+    const ini::FileState state = ini::fileState(path);
+    if (state != ini::FileState::Ok) {
+        return fileStateReason(state);
+    }
+    std::string bytes;
+    if (readFileBytesChecked(path, bytes) != FileProblem::None) {
+        return fileStateReason(ini::FileState::Unreadable);
+    }
+    if (bytes.empty()) {
+        return LocalText{u"it is empty", u"文件为空"};
+    }
+    // The version decides how the lines are decoded: without it every field would shift.
+    if (strict && !allDigits(ini::readString(path, kInit, kDatVer, u"", 4))) {
+        return LocalText{u"its format version ([Init] DAT_VER) is missing",
+                         u"缺少格式版本（[Init] DAT_VER）"};
+    }
+    const int maxCount = kind == MacroFileKind::Const    ? static_cast<int>(kMacroTableRecords)
+                         : kind == MacroFileKind::Recoil ? static_cast<int>(kRecoilMacroRecords)
+                                                         : static_cast<int>(kMaxGroupMacros);
+    const int minCount = kind == MacroFileKind::Group ? 0 : 1;
     const std::u16string countText = ini::readString(path, kMacros, kMacroNum, u"", 4);
-    if (!allDigits(countText) || wtoi(countText) > static_cast<int>(kMaxGroupMacros)) {
-        return false;
+    if (!strict) {
+        // The reader's own rules: the count is limited to the table, its lines must be whole.
+        const std::uint8_t version = readVersion(path);
+        const int count = readMacroCount(path, maxCount);
+        for (int i = 0; i < count; ++i) {
+            const std::size_t buffer =
+                kind == MacroFileKind::Recoil ? kRecoilLineBuffer(version) : kGroupLineBuffer(version);
+            if (!isWholeMacroLine(readLine(path, i, buffer), version, buffer)) {
+                const std::u16string key = formatInt(i);
+                return LocalText{u"macro " + key + u" of [Macros] is missing, cut or damaged",
+                                 u"[Macros] 中的宏 " + key + u" 缺失、被截断或已损坏"};
+            }
+        }
+        return std::nullopt;
+    }
+    if (countText.empty()) {
+        return LocalText{u"its macro count ([Macros] macroNum) is missing",
+                         u"缺少宏数量（[Macros] macroNum）"};
+    }
+    const std::u16string allowed = formatInt(minCount) + u".." + formatInt(maxCount);
+    if (!allDigits(countText) || wtoi(countText) < minCount || wtoi(countText) > maxCount) {
+        return LocalText{u"[Macros] macroNum holds " + countText + u", allowed " + allowed,
+                         u"[Macros] macroNum 的值为 " + countText + u"，允许 " + allowed};
     }
     const std::uint8_t version = readVersion(path);
     const int count = wtoi(countText);
     for (int i = 0; i < count; ++i) {
-        const std::size_t buffer = kGroupLineBuffer(version);
-        const std::u16string line = readLine(path, i, buffer);
-        if (!allDigits(line) || line.size() < 3 * kNameNumbers || line.size() % 3 != 0 ||
-            line.size() + 1 >= buffer) {
-            return false;
+        const std::size_t buffer =
+            kind == MacroFileKind::Recoil ? kRecoilLineBuffer(version) : kGroupLineBuffer(version);
+        if (!isWholeMacroLine(readLine(path, i, buffer), version, buffer)) {
+            const std::u16string key = formatInt(i);
+            return LocalText{u"macro " + key + u" of [Macros] is missing, cut or damaged",
+                             u"[Macros] 中的宏 " + key + u" 缺失、被截断或已损坏"};
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 bool readConstMacros(const fs::path& path, ConstMacroTable& table, int uiLanguage) {
@@ -184,6 +272,31 @@ ini::Status writeGroup(const fs::path& path, std::span<const Macro> macros, bool
                                                        encodeMacroLine(macros[i])));
     }
     return firstFailure(status, batch.commit());
+}
+
+std::optional<std::string> groupFileBytes(std::span<const Macro> macros, bool protectedGroup,
+                                          std::string_view existing) {
+    // Written as writeGroup writes a file, in a private folder of its own (so that its
+    // lock and clean-up touch nothing of anybody's), then read back.
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "gmouse-group-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return std::nullopt;
+    }
+    const fs::path folder = pattern;
+    const fs::path file = folder / "group.dat";
+    std::optional<std::string> bytes;
+    if (writeFileAtomically(file, existing) && writeGroup(file, macros, protectedGroup) == ini::Status::Ok) {
+        std::string text;
+        if (readFileBytes(file, text)) {
+            bytes = std::move(text);
+        }
+    }
+    ini::forget(file);
+    fs::remove_all(folder, ec);
+    return bytes;
 }
 
 ini::Status writeRecoilMacro(const fs::path& path, RecoilMacroTable& table, int index,

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "macro/const_macro_table.h"
 #include "macro/macro.h"
 #include "macro/macro_table.h"
 #include "macro/recoil_macro_table.h"
+#include "platform/file_messages.h"
 #include "platform/ini.h"
 
 // Macro files: INI text, [Init] "DAT_VER" and "MacMd5", [Macros] "macroNum" and one key
@@ -24,7 +27,9 @@ std::filesystem::path recoilMacroFilePath(const std::filesystem::path& skinFolde
 // Reads a group file into the table (count at most 20) and sets or clears the
 // protected-group flag from its "MacMd5" marker. Records at and beyond the count keep
 // their contents. A missing file shows "找不到配置文件" and gives count 0, not
-// protected. Returns whether the file exists.
+// protected. A file that is there but damaged or unreadable (macroFileProblem) shows
+// "Can't read the file PATH: WHY." and leaves the table as it was. Returns whether the
+// group was read (or the file exists).
 bool readGroupFile(const std::filesystem::path& path, MacroTable& table, int uiLanguage);
 
 // Whether a file can be taken as a group file: it can be read, and it is either empty
@@ -32,6 +37,21 @@ bool readGroupFile(const std::filesystem::path& path, MacroTable& table, int uiL
 // each of those macros, a line of digits at least as long as a name. Anything else (a
 // file that cannot be read, another kind of file, a cut-off group file) is damaged.
 bool isWellFormedGroupFile(const std::filesystem::path& path);
+
+enum class MacroFileKind {
+    Group,    // a group file: 0 .. 20 macros
+    Const,    // constMacro.dat: 1 .. 21 macros
+    Recoil,   // PUBG.dat: 1 .. 20 macros
+};
+// Why a macro file that the download (or a command) depends on cannot be used: it
+// cannot be read (missing, not a regular file, no permission, undecodable), it is empty,
+// its "macroNum" is missing or out of range, or one of its macros is cut or damaged.
+// Nothing when it is complete. Reads without blocking (a FIFO is refused by its type).
+// Strict (import, download, export): "DAT_VER" and a "macroNum" within range are required.
+// Otherwise (the window opening a group) the reader's own rules hold: a missing version is
+// the old format and the count is limited to the table; only the lines must be whole.
+std::optional<LocalText> macroFileProblem(const std::filesystem::path& path, MacroFileKind kind,
+                                          bool strict = true);
 
 // Reads the built-in macros (count at most 21), whole lines. A missing file shows
 // "找不到配置文件" and gives count 0. Returns whether the file exists.
@@ -62,6 +82,12 @@ ini::Status writeMacroLine(const std::filesystem::path& path, const Macro& macro
 ini::Status writeGroup(const std::filesystem::path& path, const MacroTable& table);
 ini::Status writeGroup(const std::filesystem::path& path, std::span<const Macro> macros,
                        bool protectedGroup);
+
+// The bytes writeGroup leaves in a file that held existing (empty: a new file), made
+// without touching any file of the user's: for an export, which then replaces the chosen
+// file whole. Nothing when no private temporary folder can be had.
+std::optional<std::string> groupFileBytes(std::span<const Macro> macros, bool protectedGroup,
+                                          std::string_view existing = {});
 
 // Sets value2 of every slot of record index whose value2 is not 0 to strength, then
 // writes "DAT_VER" and the record's line (no "macroNum").

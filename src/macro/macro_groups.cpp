@@ -79,7 +79,7 @@ std::optional<fs::path> groupFilePath(const fs::path& macroFolder, std::u16strin
     return macroFolder / toPath(std::u16string(name) + u".dat");
 }
 
-void loadGroupIndex(GroupList& groups, const fs::path& macroFolder) {
+void loadGroupIndex(GroupList& groups, const fs::path& macroFolder, GroupIndexLoad mode) {
     const fs::path index = groupIndexPath(macroFolder);
     const ini::FileState state = ini::fileState(index);
     if (state == ini::FileState::Missing) {
@@ -96,6 +96,9 @@ void loadGroupIndex(GroupList& groups, const fs::path& macroFolder) {
     groups.currentGroup = 0;
     for (int i = 0; i < count; ++i) {
         groups.names[static_cast<std::size_t>(i)] = readGroupName(index, i);
+    }
+    if (mode == GroupIndexLoad::AsListed) {
+        return;
     }
     // A group whose name cannot be a file of this folder is treated like one whose file
     // is missing: it leaves the list and the index.
@@ -145,7 +148,7 @@ bool openGroup(const GroupList& groups, int group, bool load, MacroTable& table,
         return false;
     }
     if (load) {
-        readGroupFile(*path, table, uiLanguage);
+        return readGroupFile(*path, table, uiLanguage);
     }
     return true;
 }

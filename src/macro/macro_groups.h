@@ -45,15 +45,25 @@ inline constexpr std::size_t kMaxGroupNameLength = 59;
 std::optional<std::filesystem::path> groupFilePath(const std::filesystem::path& macroFolder,
                                                    std::u16string_view name);
 
-// Reads the index into the list (at most 12 groups; currentGroup 0 when there is one)
-// and drops the groups whose file is missing or whose name is not usable, rewriting the
-// index when it dropped any. A missing index shows "Can't find the file.".
-void loadGroupIndex(GroupList& groups, const std::filesystem::path& macroFolder);
+enum class GroupIndexLoad {
+    // The window's load: groups whose file is missing or whose name is not usable leave
+    // the list, and the index is rewritten without them.
+    Repair,
+    // A load that must write nothing (the command line): every listed group stays, so
+    // that the button codes keep naming the groups they were made for; a missing group
+    // file is reported by whoever needs it.
+    AsListed,
+};
+// Reads the index into the list (at most 12 groups; currentGroup 0 when there is one).
+// A missing index shows "Can't find the file."; one that cannot be read, why.
+void loadGroupIndex(GroupList& groups, const std::filesystem::path& macroFolder,
+                    GroupIndexLoad mode = GroupIndexLoad::Repair);
 // "macGrpNum" = count, names 0 .. count - 1, empty names count .. 19; one replacement.
 // Writes nothing (ControlCharacter) when a listed name is not usable.
 ini::Status writeGroupIndex(const GroupList& groups, const std::filesystem::path& macroFolder);
 
-// Whether the group's file exists; with load, reads it into the table (readGroupFile).
+// Whether the group's file exists; with load, reads it into the table (readGroupFile)
+// and tells whether that read was taken (false for a damaged file, whose reason shows).
 bool openGroup(const GroupList& groups, int group, bool load, MacroTable& table,
                const std::filesystem::path& macroFolder, int uiLanguage);
 

@@ -1,6 +1,8 @@
 #include "macro/macro_transfer.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <system_error>
 #include <optional>
 #include <string>
@@ -23,7 +25,7 @@ std::u16string invalidGroupNameMessage(std::u16string_view name) {
 }
 
 TransferResult exportGroup(const GroupList& groups, MacroTable& table, const fs::path& macroFolder,
-                           FileChooser& chooser, bool protectedExport) {
+                           FileChooser& chooser, bool protectedExport, int uiLanguage) {
     if (groups.count <= 0) {
         showMessage(u"Error!");
         return TransferResult::Failed;
@@ -36,6 +38,10 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table, const fs:
             const ini::FileState state = ini::fileState(*file);
             if (state != ini::FileState::Ok) {
                 showMessage(cannotReadMessage(*file, state));
+                return TransferResult::Failed;
+            }
+            if (const auto why = macroFileProblem(*file, MacroFileKind::Group)) {
+                showMessage(cannotReadMessage(*file, *why, uiLanguage));
                 return TransferResult::Failed;
             }
         }
@@ -56,7 +62,20 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table, const fs:
     const bool wasProtected = table.protectedGroup;
     table.protectedGroup = protectedExport;
     const fs::path target = toPath(*chosen);
-    const ini::Status status = writeGroup(target, table);
+    const auto count = static_cast<std::size_t>(
+        std::clamp<int>(table.count, 0, static_cast<int>(kMaxGroupMacros)));
+    // Written over what the chosen file holds (an existing marker stays), without a lock
+    // or any other file in its folder.
+    std::string existing;
+    if (readFileBytesChecked(target, existing) != FileProblem::None) {
+        existing.clear();
+    }
+    const auto bytes =
+        groupFileBytes(std::span<const Macro>(table.records.data(), count), protectedExport, existing);
+    const ExportWrite written = bytes ? writeExportFile(target, *bytes) : ExportWrite::WriteFailed;
+    const ini::Status status = written == ExportWrite::Ok           ? ini::Status::Ok
+                               : written == ExportWrite::NotRegular ? ini::Status::Unreadable
+                                                                    : ini::Status::WriteFailed;
     if (status != ini::Status::Ok) {
         table.protectedGroup = wasProtected;
         showMessage(cannotSaveMessage(target, status));
@@ -126,10 +145,14 @@ TransferResult importGroup(GroupList& groups, MacroTable& table, const fs::path&
                                                   : sourceState));
         return TransferResult::Failed;
     }
-    // A damaged file would arrive as a group with missing or shifted macros.
-    if (!isWellFormedGroupFile(source)) {
-        showMessage(u"Error!");
-        return TransferResult::Failed;
+    // A damaged file would arrive as a group with missing or shifted macros: refused as
+    // the download would refuse it, with the reason. (The empty file of a new group is
+    // taken as it is.)
+    if (!bytes.empty()) {
+        if (const auto why = macroFileProblem(source, MacroFileKind::Group)) {
+            showMessage(cannotReadMessage(source, *why, uiLanguage));
+            return TransferResult::Failed;
+        }
     }
     auto imported = std::make_unique<MacroTable>();
     readGroupFile(source, *imported, uiLanguage);

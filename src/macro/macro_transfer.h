@@ -30,9 +30,11 @@ inline constexpr char16_t kMacroFileFilter[] = u"All Files(*.dat)|*.dat||";
 // "Can't read the file ..." when the open group's file cannot be read (nothing is asked or
 // written); "Can't save the file ..." when the chosen file cannot be written. The save
 // dialog suggests the open group's name.
+// The chosen file is replaced whole and nothing else in its folder is touched
+// (writeExportFile). A damaged group file is refused as one that cannot be read.
 TransferResult exportGroup(const GroupList& groups, MacroTable& table,
                            const std::filesystem::path& macroFolder, FileChooser& chooser,
-                           bool protectedExport);
+                           bool protectedExport, int uiLanguage = 1);
 
 // Reads the chosen file into the table, copies it into the macro folder as the group's
 // own file (the name before the first ".dat" of the file name, + ".dat"), appends the
@@ -41,7 +43,8 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table,
 // "More than limit!" with 12 groups, "Error!" for a file name without a usable group
 // name, invalidGroupNameMessage() for one the index cannot hold, "Double name!" for a
 // name that exists, "Can't read the file ..." for a source or index that cannot be read,
-// "Error!" for a damaged file (isWellFormedGroupFile), "Can't save the file ..." when the
+// "Can't read the file PATH: WHY." for a damaged file (macroFileProblem: no format
+// version, a cut or damaged macro), "Can't save the file ..." when the
 // copy or the index cannot be written. Every refusal leaves the list, the table, the index
 // and the folder as they were.
 TransferResult importGroup(GroupList& groups, MacroTable& table,

@@ -294,6 +294,53 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
     return true;
 }
 
+ExportWrite writeExportFile(const fs::path& chosen, std::string_view bytes) {
+    fs::path target = chosen;
+    struct stat linkStat {};
+    if (::lstat(chosen.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode)) {
+        std::error_code ec;
+        const fs::path resolved = fs::weakly_canonical(chosen, ec);
+        if (!ec) {
+            target = resolved;
+        }
+    }
+    mode_t mode = 0;
+    bool keepMode = false;
+    struct stat targetStat {};
+    if (::stat(target.c_str(), &targetStat) == 0) {
+        if (!S_ISREG(targetStat.st_mode)) {
+            return ExportWrite::NotRegular;
+        }
+        // A file the user marked read-only is left alone, as a write to it would be.
+        if (!writable(target, targetStat)) {
+            return ExportWrite::WriteFailed;
+        }
+        mode = targetStat.st_mode & 07777;
+        keepMode = true;
+    }
+    const fs::path folder = lockFolderOf(target);
+    static std::atomic<unsigned> counter{0};
+    const fs::path temp = folder / (".gmouse-export-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(counter.fetch_add(1)) + ".tmp");
+    // 0666 less the user's umask, as any new file of theirs.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        return ExportWrite::WriteFailed;
+    }
+    bool ok = writeAll(fd, bytes) && (!keepMode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return ExportWrite::WriteFailed;
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return ExportWrite::Ok;
+}
+
 fs::path executableDirectory() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -47,6 +47,19 @@ FileProblem readFileBytesChecked(const std::filesystem::path& path, std::string&
 // target's name, so that any file name that fits the folder can be replaced.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Writes a file the user chose (an export) with these bytes and touches nothing else in
+// its folder: a temporary file beside it (".gmouse-export-<pid>-<n>.tmp", removed again
+// on failure) is written, flushed and renamed over it; no lock file is made and no other
+// file is removed. A target that exists but is not a regular file (a folder, a device
+// such as /dev/full, a FIFO) or a read-only file is refused before anything is created;
+// a link is followed and the file it names is replaced.
+enum class ExportWrite {
+    Ok,
+    NotRegular,   // the target is not a regular file
+    WriteFailed,  // the folder or the file cannot be written, or the disk is full
+};
+ExportWrite writeExportFile(const std::filesystem::path& target, std::string_view bytes);
+
 // Whether a file name is one of the program's temporary files: ".gmouse-<pid>-<n>.tmp",
 // or ".<name>.tmp<pid>-<n>" of earlier versions. The pid is stored into writerPid.
 bool isTemporaryFileName(std::string_view name, long& writerPid);

@@ -529,6 +529,13 @@ void resetStats() {
     cache.replacements = 0;
 }
 
+void forget(const fs::path& file) {
+    Cache& cache = Cache::instance();
+    const fs::path path = Cache::keyOf(file);
+    std::lock_guard lock(cache.mutex);
+    cache.drop(path);
+}
+
 void clearCache() {
     Cache& cache = Cache::instance();
     std::lock_guard lock(cache.mutex);

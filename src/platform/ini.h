@@ -112,5 +112,7 @@ Stats stats();
 void resetStats();
 // Forgets every parsed file (pending batches are written first).
 void clearCache();
+// Forgets one parsed file that no batch is open on (a private temporary file).
+void forget(const std::filesystem::path& file);
 
 }  // namespace gm::ini

@@ -199,7 +199,11 @@ TEST_F(ApplyCommandTest, TheMousePulledAtAnyReportEndsTheRunAndKeepsTheFile) {
         SCOPED_TRACE(k);
         const auto [result, time] = timed({"--emu-unplug-after", std::to_string(k)});
         EXPECT_EQ(result.exitCode, 1) << result.err;
-        EXPECT_NE(result.err.find("the mouse went away during the download"), std::string::npos) << result.err;
+        // Reports 2 (the status read), 3 and 4 (the first block's staging and commit):
+        // nothing is in the mouse yet, and the user is not told that it holds a part.
+        const char* said = k <= 3 ? "the mouse went away before the download; nothing was written"
+                                  : "the mouse went away during the download; it holds part";
+        EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
         // The download stops at the first report that fails: never slower than a
         // complete one, and never a second more.
         EXPECT_LT(time, fullTime + std::chrono::seconds(1));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -308,6 +311,132 @@ TEST_F(SessionDownloadTest, DesktopSettingsTheDesktopDoesNotOfferAreLeftAlone) {
     ASSERT_EQ(session->DownloadConfiguration(), DownloadResult::Done);
     EXPECT_EQ(desktop.speedChanges(), std::vector<int>{1});
     EXPECT_EQ(desktop.wheelChanges(), std::vector<int>{11});
+}
+
+}  // namespace
+}  // namespace gm
+
+namespace gm {
+namespace {
+
+// Every macro the download encodes comes from a file that can be used: a built-in macro
+// file, recoil file, group file or group index that is missing, damaged or no file at all
+// stops the download before the first report, with its reason, and changes no file.
+TEST_F(SessionDownloadTest, UnusableMacroSourcesStopTheDownloadBeforeAnythingIsSent) {
+    namespace fs = std::filesystem;
+    const auto write = [](const fs::path& p, const std::string& bytes) {
+        fs::remove_all(p);
+        std::ofstream(p, std::ios::binary) << bytes;
+    };
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        std::u16string reason;
+    } damages[] = {
+        {"missing", [](const fs::path& p) { fs::remove(p); }, u"it does not exist"},
+        {"empty", [&](const fs::path& p) { write(p, ""); }, u"it is empty"},
+        {"binary", [&](const fs::path& p) { write(p, std::string("\x01\x02\x03\x04 MZ\r\n\x7f", 10)); },
+         u"its format version ([Init] DAT_VER) is missing"},
+        {"undecodable", [&](const fs::path& p) { write(p, "\xEF\xBB\xBF[Macros]\r\nmacroNum=\xFF\r\n"); },
+         u"its text cannot be decoded"},
+        {"a folder", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); },
+         u"it is not a regular file"},
+        {"a FIFO", [](const fs::path& p) { fs::remove(p); ::mkfifo(p.c_str(), 0644); },
+         u"it is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::remove(p); fs::create_symlink("/dev/zero", p); },
+         u"it is not a regular file"},
+        {"no read permission", [](const fs::path& p) { ::chmod(p.c_str(), 0); }, u"it cannot be read"},
+    };
+    const fs::path sources[] = {configFolder / "constMacro.dat", configFolder / "PUBG.dat", groupFile(),
+                                groupIndexPath(macroFolder)};
+    for (const fs::path& source : sources) {
+        for (const auto& d : damages) {
+            // An index holds no macros: its own problems are those of any file.
+            if (source == groupIndexPath(macroFolder) && (std::string(d.name) == "empty" ||
+                                                          std::string(d.name) == "binary")) {
+                continue;
+            }
+            SCOPED_TRACE(source.filename().string() + ": " + d.name);
+            TearDown();
+            ini::clearCache();
+            start();
+            const std::string before = fileBytes();
+            d.damage(source);
+            ini::clearCache();
+            EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::NotRead);
+            EXPECT_EQ(messages.messages(),
+                      std::vector<std::u16string>{u"Can't read the file " + fromPath(source) + u": " +
+                                                  d.reason + u"."});
+            EXPECT_TRUE(mouse->exchanges().empty());
+            EXPECT_EQ(fileBytes(), before);
+            EXPECT_EQ(configValue("Config3", "K3"), "256");
+            fs::remove_all(source);
+        }
+    }
+}
+
+// A group file cut inside its last macro, or without its format version, is refused
+// too; one whose referenced macro is gone is the download's own clearing.
+TEST_F(SessionDownloadTest, ACutGroupFileStopsTheDownload) {
+    start();
+    std::string bytes;
+    readFileBytes(groupFile(), bytes);
+    const std::string before = fileBytes();
+    // The file ends inside the events of its last macro (two of its four are lost).
+    const std::size_t line = bytes.find("\n1=") + 3;
+    ASSERT_NE(line, std::string::npos + 3);
+    std::ofstream(groupFile(), std::ios::binary | std::ios::trunc) << bytes.substr(0, line + 3 * (81 + 2 * 8));
+    ini::clearCache();
+    EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::NotRead);
+    EXPECT_EQ(messages.messages(),
+              std::vector<std::u16string>{u"Can't read the file " + fromPath(groupFile()) +
+                                          u": macro 1 of [Macros] is missing, cut or damaged."});
+    EXPECT_TRUE(mouse->exchanges().empty());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+// A configuration file that lost a section or holds a value out of range is not sent:
+// one damaged header would otherwise turn every button off.
+TEST_F(SessionDownloadTest, AnIncompleteConfigurationIsNotSent) {
+    const struct {
+        const char* what;
+        std::string from;
+        std::string to;
+        std::u16string message;
+    } cases[] = {
+        {"KEYMAP header", "[KEYMAP]", "[KEYMAP", u"section [KEYMAP] is missing."},
+        {"KeyNum", "KeyNum=9", "KeyNum=-1", u"[KEYNUM] KeyNum holds -1, allowed 1..9."},
+        {"pointer speed", "DPI_SPEED=5", "DPI_SPEED=-1", u"[ShareData] DPI_SPEED holds -1, allowed 0..10."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        start();
+        std::string text = fileBytes();
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        std::ofstream(configFile(), std::ios::binary | std::ios::trunc) << text;
+        ini::clearCache();
+        EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::NotRead);
+        EXPECT_EQ(messages.messages(),
+                  std::vector<std::u16string>{u"Can't read the file " + fromPath(configFile()) + u": " + c.message});
+        EXPECT_TRUE(mouse->exchanges().empty());
+        EXPECT_EQ(fileBytes(), text);
+        std::filesystem::copy_file(std::filesystem::path(GMOUSE_TEST_DATA_DIR) / "download" / "config.ini",
+                                   configFile(), std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// A mouse gone before the first report: the failed status read is not taken for a
+// status (a full macro memory), and the mouse is said to be gone, with nothing written.
+TEST_F(SessionDownloadTest, AFailedStatusReadMeansTheMouseIsGone) {
+    EmulatedMouseOptions options;
+    options.unplugAfterReports = 1;  // the start-up's status read, then nothing
+    start(options);
+    const std::string before = fileBytes();
+    EXPECT_EQ(session->DownloadConfiguration(), DownloadResult::DeviceGone);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(mouse->applyCount(), 0);
 }
 
 }  // namespace

@@ -153,8 +153,9 @@ TEST_F(FileOperations, ImportFailuresKeepTheFileAndTheSettings) {
     EXPECT_EQ(m_redraws, 0);
 }
 
-// A file without [Init] or any of [Config0] .. [Config3], or one that cannot be read, is
-// no configuration: importing it would blank every setting, so nothing changes.
+// A file without [Init], any of [Config0] .. [Config3] or another section the download
+// needs, or one that cannot be read, is refused: importing it would blank settings, so
+// nothing changes.
 TEST_F(FileOperations, ImportRefusesWhatIsNoConfiguration) {
     m_app.installConfig();
     const std::string before = test::readAll(m_app.configFile());
@@ -169,12 +170,15 @@ TEST_F(FileOperations, ImportRefusesWhatIsNoConfiguration) {
     const struct {
         const char* name;
         std::string bytes;
+        std::u16string missing;
     } files[] = {
-        {"empty.ini", ""},
-        {"notes.ini", "just some text\r\n"},
-        {"noinit.ini", without("[Init]")},
-        {"noconfig3.ini", without("[Config3]")},
-        {"noconfig0.ini", without("[Config0]")},
+        {"empty.ini", "", u"[Init]"},
+        {"notes.ini", "just some text\r\n", u"[Init]"},
+        {"noinit.ini", without("[Init]"), u"[Init]"},
+        {"noconfig3.ini", without("[Config3]"), u"[Config3]"},
+        {"noconfig0.ini", without("[Config0]"), u"[Config0]"},
+        {"nokeymap.ini", without("[KEYMAP]"), u"[KEYMAP]"},
+        {"noshare.ini", without("[ShareData]"), u"[ShareData]"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -185,9 +189,9 @@ TEST_F(FileOperations, ImportRefusesWhatIsNoConfiguration) {
         ScriptedFileChooser chooser({fromPath(source)});
         EXPECT_EQ(ImportConfiguration(record, m_app.app(), m_app.configFolder(), chooser, redraw()),
                   FileOperationResult::Failed);
-        EXPECT_EQ(m_sink.messages(),
-                  std::vector<std::u16string>{u"Not a configuration file (it needs the sections [Init] "
-                                              u"and [Config0] to [Config3]): " + fromPath(source)});
+        // In the interface language of the configuration in use (Chinese here).
+        EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>{u"无法读取文件 " + fromPath(source) +
+                                                                 u"：缺少 " + f.missing + u" 节。"});
         EXPECT_EQ(record, held);
     }
     // A folder in the file's place cannot be read.
@@ -376,6 +380,103 @@ TEST_F(FileOperations, ResetThenImportOfTheExportedFileRestoresAllProfiles) {
     EXPECT_EQ(record, before);
     EXPECT_EQ(loadAll(m_app), before);
     EXPECT_TRUE(m_sink.messages().empty());
+}
+
+}  // namespace
+}  // namespace gm
+
+namespace gm {
+namespace {
+
+// The names in a folder, the hidden ones included.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An export writes the chosen file and nothing else: the user's files that look like
+// the program's temporary files stay, no lock file is left, and a target that is no
+// regular file is refused before anything is made beside it.
+TEST_F(FileOperations, ExportTouchesNothingButTheChosenFile) {
+    m_app.installConfig();
+    const std::filesystem::path folder = m_app / "user";
+    std::filesystem::create_directory(folder);
+    for (const char* name : {".notes.tmp999999-1", ".gmouse-999998-0.tmp", "keep.txt"}) {
+        test::writeBytes(folder / name, name);
+    }
+    const std::vector<std::string> before = namesIn(folder);
+    ScriptedFileChooser chooser({fromPath(folder / "mine.ini")});
+    ASSERT_EQ(ExportConfiguration(m_app.app(), m_app.configFolder(), chooser, redraw()),
+              FileOperationResult::Done);
+    std::vector<std::string> expected = before;
+    expected.push_back("mine.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_EQ(test::readAll(folder / ".notes.tmp999999-1"), ".notes.tmp999999-1");
+
+    // A device, a FIFO and a folder in the chosen name's place.
+    std::filesystem::create_directory(folder / "dir.ini");
+    ::mkfifo((folder / "fifo.ini").c_str(), 0644);
+    expected = namesIn(folder);
+    for (const std::filesystem::path& target :
+         {std::filesystem::path("/dev/full"), folder / "dir.ini", folder / "fifo.ini"}) {
+        SCOPED_TRACE(target.string());
+        m_sink.clear();
+        ScriptedFileChooser refused({fromPath(target)});
+        EXPECT_EQ(ExportConfiguration(m_app.app(), m_app.configFolder(), refused, redraw()),
+                  FileOperationResult::Failed);
+        EXPECT_EQ(m_sink.messages(), std::vector<std::u16string>{u"Error!"});
+    }
+    EXPECT_EQ(namesIn(folder), expected);
+    EXPECT_FALSE(std::filesystem::exists("/dev/.gmouse.lock"));
+    EXPECT_FALSE(std::filesystem::exists(folder / ".gmouse.lock"));
+}
+
+// A factory file that is cut, lost keys or holds values out of range is refused whole:
+// neither the settings nor config.ini change (no zeros are stored).
+TEST_F(FileOperations, ResetRefusesAnIncompleteFactoryFile) {
+    m_app.installConfig();
+    const std::string before = test::readAll(m_app.configFile());
+    const ConfigRecord held = loadAll(m_app);
+    const std::string whole = test::readAll(AppFolder::fixturePath("configReset.ini"));
+    std::string dropped = whole;
+    dropped.erase(dropped.find("DPI_SET3="), std::string("DPI_SET3=").size() + 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut at 10 %", whole.substr(0, whole.size() / 10)},
+        {"cut at 50 %", whole.substr(0, whole.size() / 2)},
+        {"no [Config2]", [&] {
+             std::string t = whole;
+             t.replace(t.find("[Config2]"), 9, "[Other]");
+             return t;
+         }()},
+        {"a key dropped", dropped},
+        {"a value out of range", [&] {
+             std::string t = whole;
+             t.replace(t.find("DPI_SPEED=5"), 11, "DPI_SPEED=-1");
+             return t;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sink.clear();
+        test::writeBytes(m_app.factoryFile(), c.bytes);
+        ini::clearCache();
+        ConfigRecord record = held;
+        EXPECT_EQ(ResetConfiguration(record, m_app.configFolder(), redraw()), FileOperationResult::Failed);
+        ASSERT_EQ(m_sink.messages().size(), 1u);
+        EXPECT_EQ(m_sink.messages()[0].rfind(u"无法读取文件 " + fromPath(m_app.factoryFile()) + u"：", 0), 0u);
+        EXPECT_EQ(record, held);
+        EXPECT_EQ(test::readAll(m_app.configFile()), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_app.configFile().string() + ".bak"));
 }
 
 }  // namespace

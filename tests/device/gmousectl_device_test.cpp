@@ -151,8 +151,8 @@ TEST_F(GmousectlDevice, WrongUsageAndUnusableFiles) {
         {{"--emulate", "write", "0", "256"}, 2},
         {{"--emulate", "write", "0xffff", "1", "2"}, 2},
         {blockOf257, 2},
-        {{"--emulate", "--emu-memory-in", (dir / "missing.bin").string(), "status"}, 2},
-        {{"--emulate", "--trace", (dir / "no/such/trace.txt").string(), "status"}, 2},
+        {{"--emulate", "--emu-memory-in", (dir / "missing.bin").string(), "status"}, 1},
+        {{"--emulate", "--trace", (dir / "no/such/trace.txt").string(), "status"}, 1},
         {{"--emulate", "--emu-memory-out", (dir / "no/such/m.bin").string(), "status"}, 1},
     };
     for (const auto& c : cases) {

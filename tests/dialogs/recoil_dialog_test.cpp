@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "dialogs/menu_row_scroll.h"
 #include "dialogs/weapon_list.h"
 #include "macro/macro_file.h"
 #include "macro/macro_fixtures.h"
 #include "platform/ini.h"
 #include "platform/message_sink.h"
+#include "platform/text.h"
 #include "support/temp_dir.h"
 
 namespace gm {
@@ -278,6 +281,18 @@ TEST_F(RecoilDialogTest, ASwitchFromAnUnknownWeaponShowsTheErrorAndWritesNothing
         EXPECT_EQ(m_messages.messages(), std::vector<std::u16string>{u"宏内容出错!"});
     }
     EXPECT_EQ(readText(file()), before);
+}
+
+// A tuning that cannot be stored (the file became read-only) is not lost unnoticed: the
+// user is told which file could not be saved.
+TEST_F(RecoilDialogTest, AFailedWriteIsReported) {
+    install({weapon(u"AKM", 0, 3, 9, 45)});
+    ::chmod(file().c_str(), 0444);
+    m_messages.clear();
+    m_state->apply();
+    ::chmod(file().c_str(), 0644);
+    EXPECT_EQ(m_messages.messages(), std::vector<std::u16string>{u"Can't save the file " + fromPath(file()) +
+                                                                 u": the file or its folder cannot be written."});
 }
 
 TEST_F(RecoilDialogTest, ApplyWithoutWeaponsWritesNothing) {

@@ -105,6 +105,39 @@ TEST_F(MacroGroupsTest, LoadGroupIndexDropsGroupsWithoutFiles) {
     EXPECT_TRUE(sink.messages().empty());
 }
 
+// A load that must write nothing keeps every listed group (so that button codes keep
+// naming their groups) and leaves the index byte for byte as it was.
+TEST_F(MacroGroupsTest, LoadAsListedKeepsTheIndexAndItsGroups) {
+    writeGroupFile(folder() / "A.dat", {u"m"});
+    writeIndex({"A", "B", "C"});
+    const std::string before = test::readText(groupIndexPath(folder()));
+    loadGroupIndex(groups, folder(), GroupIndexLoad::AsListed);
+    EXPECT_EQ(groups.count, 3);
+    EXPECT_EQ(groups.names[1], u"B");
+    EXPECT_EQ(test::readText(groupIndexPath(folder())), before);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
+// A group file that is there but damaged is refused with its reason, never shown as an
+// empty group; the table stays as it was. The empty file of a new group opens.
+TEST_F(MacroGroupsTest, OpeningADamagedGroupSaysWhy) {
+    writeGroupFile(folder() / "A.dat", {u"a1", u"a2"});
+    groups.append(u"A");
+    groups.append(u"B");
+    groups.append(u"C");
+    ASSERT_TRUE(openGroup(groups, 0, true, *table, folder(), kEnglish));
+    writeText(folder() / "B.dat", "[Macros]\r\nmacroNum=3\r\n0=001\r\n");
+    EXPECT_FALSE(openGroup(groups, 1, true, *table, folder(), kEnglish));
+    EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"Can't read the file " + fromPath(folder() / "B.dat") +
+                                                           u": macro 0 of [Macros] is missing, cut or damaged."});
+    EXPECT_EQ(table->count, 2);
+    EXPECT_EQ(macroName(table->records[1]), u"a2");
+    sink.clear();
+    writeText(folder() / "C.dat", "");
+    EXPECT_TRUE(openGroup(groups, 2, true, *table, folder(), kEnglish));
+    EXPECT_TRUE(sink.messages().empty());
+}
+
 TEST_F(MacroGroupsTest, MissingIndexAndOversizedCount) {
     groups.count = 3;
     groups.names[1] = u"old";

@@ -331,3 +331,75 @@ TEST_F(MacroTransferTest, ImportOfAFileAlreadyInTheMacroFolderKeepsIt) {
 
 }  // namespace
 }  // namespace gm
+
+namespace gm {
+namespace {
+
+// An export writes the chosen file alone: the user's files that look like the program's
+// temporary files stay, no lock file is made there, and a target that is not a regular
+// file is refused with nothing made beside it.
+TEST_F(MacroTransferTest, ExportTouchesNothingButTheChosenFile) {
+    const fs::path user = dir / "user";
+    fs::create_directory(user);
+    for (const char* name : {".notes.tmp999999-1", ".gmouse-999998-0.tmp"}) {
+        test::writeText(user / name, name);
+    }
+    auto names = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : fs::directory_iterator(user)) all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    ScriptedFileChooser chooser({fromPath(user / "A.dat")});
+    ASSERT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::Done);
+    EXPECT_EQ(names(), (std::vector<std::string>{".gmouse-999998-0.tmp", ".notes.tmp999999-1", "A.dat"}));
+    EXPECT_EQ(readMacroCount(user / "A.dat", 20), 2);
+
+    fs::create_directory(user / "dir.dat");
+    const auto before = names();
+    for (const fs::path& target : {fs::path("/dev/full"), user / "dir.dat"}) {
+        SCOPED_TRACE(target.string());
+        sink.clear();
+        ScriptedFileChooser refused({fromPath(target)});
+        EXPECT_EQ(exportGroup(groups, *table, folder, refused, false), TransferResult::NotWritten);
+        EXPECT_EQ(sink.messages().size(), 1u);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_FALSE(fs::exists("/dev/.gmouse.lock"));
+}
+
+// A group file cut inside its last macro, or without its format version, would arrive
+// with lost or shifted events: it is refused with the reason and nothing is written.
+TEST_F(MacroTransferTest, ImportRefusesACutOrUnversionedGroupFile) {
+    std::vector<Macro> records{namedMacro(u"m1"), namedMacro(u"m2")};
+    for (Macro& m : records) {
+        m.repeatCount = 1;
+        for (int i = 0; i < 6; ++i) appendEvent(m, MacroEvent{0x04, 1, 0, 0, 10});
+    }
+    ASSERT_EQ(writeGroup(dir / "out" / "Whole.dat", records, false), ini::Status::Ok);
+    const std::string whole = test::readText(dir / "out" / "Whole.dat");
+    const std::size_t last = whole.find("\n1=") + 3;
+    test::writeText(dir / "out" / "Cut.dat", whole.substr(0, last + 3 * (81 + 3 * 8)));
+    std::string unversioned = whole;
+    unversioned.erase(unversioned.find("DAT_VER=3\r\n"), 11);
+    test::writeText(dir / "out" / "NoVer.dat", unversioned);
+    const std::string indexBefore = test::readText(groupIndexPath(folder));
+    const std::pair<std::string, std::u16string> cases[] = {
+        {"Cut.dat", u"macro 1 of [Macros] is missing, cut or damaged"},
+        {"NoVer.dat", u"its format version ([Init] DAT_VER) is missing"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        sink.clear();
+        ScriptedFileChooser chooser({out(name)});
+        EXPECT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Failed);
+        EXPECT_EQ(sink.messages(), std::vector<std::u16string>{u"Can't read the file " + out(name) + u": " + why + u"."});
+        EXPECT_EQ(test::readText(groupIndexPath(folder)), indexBefore);
+        EXPECT_FALSE(fs::exists(folder / (name.substr(0, name.size() - 4) + ".dat")));
+    }
+    ScriptedFileChooser chooser({out("Whole.dat")});
+    EXPECT_EQ(importGroup(groups, *table, folder, chooser, kEnglish), TransferResult::Done);
+}
+
+}  // namespace
+}  // namespace gm

@@ -813,7 +813,9 @@ void CKVR_GMouseDlg::openRecoilDialog() {
         return;
     }
     CDialogGun dialog({&m_pictures, skinFolder(), interfaceFont()}, m_session.uiLanguage(),
-                      m_session.recoilMacros(), recoilMacroFilePath(skinFolder()), this);
+                      m_session.recoilMacros(),
+                      // The per-user copy the session reads (the installed one is read only).
+                      recoilMacroFilePath(m_session.folders().dataFolder), this);
     registerRecoilDialog(&dialog);
     dialog.exec();
 }
