@@ -67,7 +67,7 @@ TEST(ScreenFitTest, PopupsArePlacedInTheirOwnersCoordinates) {
         ScreenRect expected;
     };
     const Case cases[] = {
-        {{81, 201, 221, 360}, window, {81, 201, 221, 360}},      // fits: as wanted
+        {{81, 101, 221, 360}, window, {81, 101, 221, 360}},      // fits: as wanted
         {{700, 201, 221, 360}, window, {659, 190, 221, 360}},    // past the right and bottom edges
         {{81, 500, 221, 360}, window, {81, 190, 221, 360}},      // past the bottom: moved up
         {{700, 500, 221, 360}, wayland, {700, 500, 221, 360}},   // the compositor's to keep on screen

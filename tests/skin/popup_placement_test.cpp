@@ -182,7 +182,7 @@ TEST_F(PopupPlacementTest, EveryLevelIsAPopupOfTheLevelItOpensFromPlacedInItsCoo
     ASSERT_NE(menu->windowHandle(), nullptr);
     EXPECT_EQ(menu->windowHandle()->transientParent(), host.window()->windowHandle());
     EXPECT_EQ(menu->placedInOwner().topLeft(), QPoint(k2.left + 1, k2.top + k2.height));
-    EXPECT_EQ(menu->pos() - host.window()->pos(), menu->placedInOwner().topLeft());
+    EXPECT_EQ(menu->pos() - host.window()->mapToGlobal(QPoint(0, 0)), menu->placedInOwner().topLeft());
 
     hoverRow(menu, 7);
     CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());

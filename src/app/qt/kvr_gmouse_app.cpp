@@ -150,6 +150,20 @@ int CKVR_GMouseApp::probePopups() {
         std::cerr << "gmouse: the window was not shown\n";
         return kGuiExitUsage;
     }
+    // Under X11 the window manager may still move the window: the clicks come once the
+    // window stays where the server has it.
+    QPoint last = window.mapToGlobal(QPoint(0, 0));
+    waitFor([&] {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 50) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        const QPoint now = window.mapToGlobal(QPoint(0, 0));
+        const bool settled = now == last && now == window.geometry().topLeft();
+        last = now;
+        return settled;
+    }, 3000);
     auto* view = dynamic_cast<MainPageView*>(&window.pageView());
     if (view == nullptr) {
         return kGuiExitUsage;
