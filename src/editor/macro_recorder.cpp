@@ -150,10 +150,33 @@ void MacroRecorder::end() {
     m_capture.stopCapture();
 }
 
+void MacroRecorder::releaseHeldKeys() {
+    Macro* record = macro();
+    if (record == nullptr) {
+        return;
+    }
+    // Every held key's press was recorded with room for its release (at most 55 presses
+    // in 110 events): the newest first, each after the last pause.
+    while (m_heldCount > 0 && m_recorded < kMaxRecordedEvents) {
+        const std::uint8_t vk = m_held[--m_heldCount];
+        const auto slot = static_cast<std::size_t>(m_recorded);
+        record->kind[slot] = virtualKeyToHid(vk, m_language);
+        record->action[slot] = kActionRelease;
+        record->delayAfter[slot] = kLastRecordedPause;
+        record->value1[slot] = 0;
+        record->value2[slot] = 0;
+        if (m_rowsAdded) {
+            m_rowsAdded(m_macro, m_recorded);
+        }
+        ++m_recorded;
+    }
+}
+
 bool MacroRecorder::StopRecording() {
     if (!m_active) {
         return false;
     }
+    releaseHeldKeys();
     if (Macro* record = macro()) {
         record->eventCount = static_cast<std::uint16_t>(m_recorded);
     }

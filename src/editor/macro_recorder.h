@@ -49,8 +49,10 @@ public:
     int RecordKeyMessage(const KeyMessage& message);
     // Milliseconds since the previous call, at most 65535; restarts the measure.
     std::uint16_t ElapsedSinceLastKey();
-    // Ends the recording: the macro keeps the recorded events (eventCount). False when
-    // nothing was recording. The caller stores the macro and refills the event list.
+    // Ends the recording: the macro keeps the recorded events (eventCount). A key still
+    // held (its release went elsewhere, or the window system kept it) gets its release
+    // here, after the last pause, so that the macro never leaves a key pressed. False
+    // when nothing was recording. The caller stores the macro and refills the event list.
     bool StopRecording();
     // Ends the recording without keeping anything: the macro stays empty.
     void AbandonRecording();
@@ -65,6 +67,7 @@ public:
 
 private:
     void end();
+    void releaseHeldKeys();
     Macro* macro();
 
     KeyCaptureControl& m_capture;

@@ -43,4 +43,29 @@ ScreenRect centreIn(int width, int height, const ScreenRect& area) {
     return fitInto(centred, area);
 }
 
+ScreenRect placeInOwner(const ScreenRect& wanted, const PopupOwner& owner) {
+    if (owner.area.width <= 0 || owner.area.height <= 0) {
+        return wanted;
+    }
+    ScreenRect onScreen = wanted;
+    onScreen.x += owner.x;
+    onScreen.y += owner.y;
+    ScreenRect fitted = fitInto(onScreen, owner.area);
+    fitted.x -= owner.x;
+    fitted.y -= owner.y;
+    return fitted;
+}
+
+ScreenRect placeBesideOwner(int ownerWidth, int ownerHeight, int dy, int width, int height,
+                            const PopupOwner& owner) {
+    if (owner.area.width <= 0 || owner.area.height <= 0) {
+        return {ownerWidth, dy, width, height};
+    }
+    const ScreenRect anchor{owner.x, owner.y, ownerWidth, ownerHeight};
+    ScreenRect placed = placeBeside(anchor, dy, width, height, owner.area);
+    placed.x -= owner.x;
+    placed.y -= owner.y;
+    return placed;
+}
+
 }  // namespace gm

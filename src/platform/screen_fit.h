@@ -30,4 +30,26 @@ ScreenRect placeBeside(const ScreenRect& anchor, int dy, int width, int height, 
 // A box of width x height centred in the area (and fitted into it).
 ScreenRect centreIn(int width, int height, const ScreenRect& area);
 
+// A popup's owner (the window, dialog or popup level it opens from) as the placement
+// sees it: its top-left corner on the screen, and the available area of the screen it is
+// on when the platform tells (X11). Where it does not (Wayland) the area is empty: the
+// compositor places the popup relative to its owner and keeps it on the screen itself.
+struct PopupOwner {
+    int x = 0;
+    int y = 0;
+    ScreenRect area;
+};
+
+// Popups are placed in their owner's coordinates, so that a request means the same
+// whether the platform places windows globally or relative to their parent. Where the
+// area is known the popup is kept inside it (fitInto, on the screen), and the result is
+// given back in the owner's coordinates; without an area it stays as wanted.
+ScreenRect placeInOwner(const ScreenRect& wanted, const PopupOwner& owner);
+
+// A next level of width x height beside its owner level (ownerWidth wide): at the
+// owner's right edge, dy below its top; against its left edge when the screen has no
+// room on the right (placeBeside). In the owner's coordinates.
+ScreenRect placeBesideOwner(int ownerWidth, int ownerHeight, int dy, int width, int height,
+                            const PopupOwner& owner);
+
 }  // namespace gm

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/qt/screen_area.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -235,6 +237,7 @@ TEST_F(MacroPageTest, MenusOfTheInterfaceLanguageAndThePageFunctions) {
 }
 
 TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection) {
+    ScopedScreenArea area(QRect(0, 0, 3000, 3000));  // nothing moved to stay on the screen
     mainView().showPage(kPageMacro);
     choose(0, 0);
     MacroEditor& editor = page->editor();
@@ -249,6 +252,14 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     page->rightButtonReleased(EditorList::LedDetail, 2, page->ledList()->mapToGlobal(QPoint(5, 30)));
     ASSERT_NE(page->ledPopup(), nullptr);
     EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepColour);
+    // A popup of the main window at the list's left edge and the click's height, in the
+    // window's coordinates.
+    EXPECT_EQ(page->ledPopup()->windowType(), Qt::Popup);
+    EXPECT_EQ(page->ledPopup()->parentWidget(), page->ledList()->window());
+    QWidget* window = page->ledList()->window();
+    EXPECT_EQ(page->ledPopup()->placedInOwner().topLeft(),
+              QPoint(page->ledList()->viewport()->mapTo(window, QPoint(0, 0)).x(),
+                     page->ledList()->mapTo(window, QPoint(5, 30)).y()));
     emit page->ledList()->rowChosen(1);
     EXPECT_EQ(page->ledPopup(), nullptr);
     page->rightButtonReleased(EditorList::LedDetail, 1, page->ledList()->mapToGlobal(QPoint(5, 20)));

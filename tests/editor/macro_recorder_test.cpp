@@ -108,10 +108,11 @@ TEST(MacroRecorder, RepeatsAndKeysHeldBeforeTheStartRecordNothing) {
     EXPECT_EQ(w.recorder.pressCount(), 3);
     w.recorder.StopRecording();
     const Macro& m = w.table.records[1];
-    ASSERT_EQ(m.eventCount, 5);
+    ASSERT_EQ(m.eventCount, 6) << "A, held at the stop, gets its release";
     EXPECT_EQ(m.kind[1], virtualKeyToHid(160, 0));
     EXPECT_EQ(m.action[2], kActionRelease);
     EXPECT_EQ(m.action[4], kActionPress);
+    EXPECT_EQ(m.action[5], kActionRelease);
 }
 
 TEST(MacroRecorder, PausesAreCappedAndTheFirstKeyOnlyRestartsTheClock) {
@@ -128,10 +129,46 @@ TEST(MacroRecorder, PausesAreCappedAndTheFirstKeyOnlyRestartsTheClock) {
     EXPECT_EQ(w.macro().delayAfter[3], 20);
     // A single key message still ends on the 20 ms pause.
     w.recorder.StartRecording(w.table, 0, u"M", 1);
+    w.key(false, 'C', 300000);
     w.key(true, 'C', 300000);
     w.recorder.StopRecording();
-    EXPECT_EQ(w.macro().eventCount, 1);
     EXPECT_EQ(w.macro().delayAfter[0], 20);
+}
+
+TEST(MacroRecorder, KeysStillHeldAtTheStopGetTheirReleasesAfterTheLastPause) {
+    // The window system kept the releases (the focus went elsewhere, Wayland took them):
+    // no key may stay pressed in the macro.
+    RecorderWorld w;
+    w.recorder.StartRecording(w.table, 0, u"M", 1);
+    w.key(true, 160, 1000);  // left Shift
+    w.key(true, 'A', 1100);
+    w.key(false, 'A', 1180);
+    w.key(true, 'B', 1300);
+    w.now = 9000;  // the stop comes much later: that time is not kept
+    ASSERT_TRUE(w.recorder.StopRecording());
+    const Macro& m = w.macro();
+    ASSERT_EQ(m.eventCount, 6);
+    const MacroEvent expected[] = {
+        {virtualKeyToHid(160, 1), kActionPress, 0, 0, 100}, {4, kActionPress, 0, 0, 80},
+        {4, kActionRelease, 0, 0, 120}, {5, kActionPress, 0, 0, 20},
+        {5, kActionRelease, 0, 0, 20}, {virtualKeyToHid(160, 1), kActionRelease, 0, 0, 20},
+    };
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(eventAt(m, i), expected[i]) << i;
+    EXPECT_EQ(w.rows, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(w.recorder.heldKeyCount(), 0u);
+
+    // The most a recording can hold: 55 presses fill the 110 events with their releases.
+    RecorderWorld full;
+    full.recorder.StartRecording(full.table, 0, u"M", 1);
+    for (int i = 0; i < 50; ++i) {
+        full.key(true, 'A');
+        full.key(false, 'A');
+    }
+    for (std::uint8_t vk = 'B'; vk < 'B' + 5; ++vk) ASSERT_GE(full.key(true, vk), 0);
+    full.recorder.StopRecording();
+    EXPECT_EQ(full.macro().eventCount, 110);
+    for (std::size_t i = 105; i < 110; ++i) EXPECT_EQ(full.macro().action[i], kActionRelease) << i;
+    EXPECT_TRUE(full.sink.messages().empty());
 }
 
 TEST(MacroRecorder, TheHundredAndEleventhEventIsRefused) {

@@ -56,5 +56,45 @@ TEST(ScreenFitTest, CentresInTheAreaNotAtItsCorner) {
     EXPECT_EQ(centreIn(2000, 150, kScreen), (ScreenRect{0, 325, 2000, 150}));
 }
 
+TEST(ScreenFitTest, PopupsArePlacedInTheirOwnersCoordinates) {
+    // The window at (400, 250) on kScreen, or somewhere a Wayland client cannot know (no
+    // area: the compositor keeps the popup on the screen).
+    const PopupOwner window{400, 250, kScreen};
+    const PopupOwner wayland{400, 250, {}};
+    struct Case {
+        ScreenRect wanted;
+        PopupOwner owner;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {{81, 101, 221, 360}, window, {81, 101, 221, 360}},      // fits: as wanted
+        {{700, 201, 221, 360}, window, {659, 190, 221, 360}},    // past the right and bottom edges
+        {{81, 500, 221, 360}, window, {81, 190, 221, 360}},      // past the bottom: moved up
+        {{700, 500, 221, 360}, wayland, {700, 500, 221, 360}},   // the compositor's to keep on screen
+        {{-500, -300, 221, 360}, window, {-400, -250, 221, 360}},  // before the screen's corner
+        {{81, 201, 221, 360}, {1500, 40, kSecond}, {81, 201, 221, 360}},  // on a second screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeInOwner(c.wanted, c.owner), c.expected) << c.wanted.x << "," << c.wanted.y;
+    }
+}
+
+TEST(ScreenFitTest, NextLevelsArePlacedBesideTheirOwnerLevel) {
+    struct Case {
+        PopupOwner owner;  // the level before, 221 x 400
+        int dy;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {{700, 100, kScreen}, 30, {221, 30, 240, 300}},    // at the right edge
+        {{900, 100, kScreen}, 30, {-240, 30, 240, 300}},   // no room on the right: left of it
+        {{900, 600, kScreen}, 30, {-240, -100, 240, 300}}, // and up from the bottom
+        {{900, 600, {}}, 30, {221, 30, 240, 300}},         // Wayland: always as asked
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeBesideOwner(221, 400, c.dy, 240, 300, c.owner), c.expected) << c.owner.x;
+    }
+}
+
 }  // namespace
 }  // namespace gm

@@ -1,8 +1,13 @@
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include "app/qt/kvr_gmouse_app.h"
@@ -93,6 +98,23 @@ TEST_F(ApplicationTest, WithoutAMouseOneMessageAndExitStatus3) {
                                               "--messages=stderr", "--instance", "nomouse-" + std::to_string(::getpid())});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, "请插入【椋鸟 K9 游戏鼠标】USB鼠标\n");
+}
+
+TEST_F(ApplicationTest, TheDesktopIdIsTheSameForWaylandX11AndTheDesktopEntry) {
+    const QString name = QCoreApplication::applicationName();
+    setDesktopIdentity();
+    const QString id = QString::fromLatin1(kDesktopId);
+    EXPECT_EQ(QGuiApplication::desktopFileName(), id) << "Wayland's app_id";
+    EXPECT_EQ(QCoreApplication::applicationName(), id) << "the class of X11's WM_CLASS";
+    QCoreApplication::setApplicationName(name);
+    // The entry installed under that name says the same for the window's class.
+    std::ifstream entry(std::string(GMOUSE_SOURCE_DIR) + "/resources/desktop/" + kDesktopId + ".desktop");
+    ASSERT_TRUE(entry.is_open());
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(entry, line)) lines.push_back(line);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "StartupWMClass=" + std::string(kDesktopId)), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Icon=" + std::string(kDesktopId)), lines.end());
 }
 
 TEST_F(ApplicationTest, BadOptionsAreUsageErrors) {

@@ -128,6 +128,10 @@ TEST_F(DialogGunTest, WeaponListOpensBelowTheNameAndSwitchesTheWeapon) {
     ASSERT_TRUE(list);
     const SkinButton& name = layout.button(kGunNameButton);
     EXPECT_EQ(list->pos(), dialog->mapToGlobal(QPoint(name.left, name.top + name.height)));
+    // A popup of the dialog, placed in the dialog's coordinates.
+    EXPECT_EQ(list->windowType(), Qt::Popup);
+    EXPECT_EQ(list->parentWidget(), dialog.get());
+    EXPECT_EQ(list->placedInOwner().topLeft(), QPoint(name.left, name.top + name.height));
     const int rowHeight = list->menuGeometry().rowHeight();
     EXPECT_EQ(list->size(), QSize(kWeaponListWidth, std::min(kWeaponListHeight, m_table.count * rowHeight)));
 

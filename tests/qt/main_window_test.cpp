@@ -283,9 +283,16 @@ TEST_F(LifecycleTest, CloseCommandsOnlyMinimiseWithoutATray) {
     EXPECT_TRUE(processUntil([&] { return window.isMinimized(); }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isEnded());
+    // Why it was not hidden is said once, in the interface language.
+    const std::u16string why(window.session().uiLanguage() == 1 ? kNoTrayMessageEn : kNoTrayMessageCn);
+    EXPECT_EQ(m_messages.messages(), (std::vector<std::u16string>{why}));
     // The window manager's close (Alt+F4) does the same; it never ends the program.
+    window.OnCommand(ID_SHOW_WINDOW_EN);
+    EXPECT_TRUE(processUntil([&] { return !window.isMinimized(); }));
     QCloseEvent close;
     sendSpontaneous(&window, &close);
+    EXPECT_TRUE(processUntil([&] { return window.isMinimized(); }));
+    EXPECT_EQ(m_messages.messages().size(), 1u) << "said only once";
     EXPECT_FALSE(window.isEnded());
     EXPECT_EQ(m_mouse.closingNoticeCount(), 0);
     // Show Window brings it back.

@@ -2,6 +2,8 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,80 @@ TEST_F(PopupPlacementTest, EscapeClosesTheWholeChain) {
     view().dismissPopups();
     settle();
     EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty());
+}
+
+TEST_F(PopupPlacementTest, EveryLevelIsAPopupOfTheLevelItOpensFromPlacedInItsCoordinates) {
+    // The window system (Wayland) places a popup relative to its parent only: each level
+    // is a popup window of the one it opens from, at a place given in that one's
+    // coordinates, whatever the window's position.
+    host.session().currentProfile() = 1;
+    ScopedScreenArea area(QRect(0, 0, 3000, 3000));
+    host.window()->move(357, 211);
+    host.window()->show();
+    CMenuDlg* menu = openMenuOfSlot(21);  // K2
+    ASSERT_NE(menu, nullptr);
+    const SkinButton& k2 = mainEntry(21);
+    EXPECT_EQ(menu->windowType(), Qt::Popup);
+    EXPECT_EQ(menu->parentWidget(), host.window());
+    ASSERT_NE(menu->windowHandle(), nullptr);
+    EXPECT_EQ(menu->windowHandle()->transientParent(), host.window()->windowHandle());
+    EXPECT_EQ(menu->placedInOwner().topLeft(), QPoint(k2.left + 1, k2.top + k2.height));
+    EXPECT_EQ(menu->pos() - host.window()->mapToGlobal(QPoint(0, 0)), menu->placedInOwner().topLeft());
+
+    hoverRow(menu, 7);
+    CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->windowType(), Qt::Popup);
+    EXPECT_EQ(sub->parentWidget(), menu);
+    ASSERT_NE(sub->windowHandle(), nullptr);
+    EXPECT_EQ(sub->windowHandle()->transientParent(), menu->windowHandle());
+    EXPECT_EQ(sub->placedInOwner().topLeft(), QPoint(menu->width(), 4 * menu->menuGeometry().rowHeight()));
+    EXPECT_EQ(sub->pos() - menu->pos(), sub->placedInOwner().topLeft());
+    view().dismissPopups();
+    settle();
+    EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty());
+    host.window()->hide();
+}
+
+TEST_F(PopupPlacementTest, TheNewestLevelHandsThePointerOverALowerLevelToIt) {
+    // While popups are open the toolkit gives every mouse event to the newest one: the
+    // menu under an open submenu still follows the pointer (and its pause), takes a click
+    // on its rows, and a click outside the chain closes it.
+    host.session().currentProfile() = 1;
+    ScopedScreenArea area(QRect(0, 0, 3000, 3000));
+    CMenuDlg* menu = openMenuOfSlot(20);
+    ASSERT_NE(menu, nullptr);
+    hoverRow(menu, 7);
+    QPointer<CSubMenuDlg> sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    const auto overMenuRow = [&](int row) {
+        const QPoint inMenu(2, menu->menuGeometry().rowTop(row) + menu->menuGeometry().rowHeight() / 2);
+        return sub->mapFromGlobal(menu->mapToGlobal(inMenu));
+    };
+    sendMouse(sub, QEvent::MouseMove, overMenuRow(8));
+    menu->repaint();
+    settle();
+    EXPECT_EQ(menu->hoveredRow(), 8) << "the menu follows the pointer under the submenu";
+    waitMs(kSubMenuSwitchDelayMs + 150);
+    ASSERT_NE(only<CSubMenuDlg>(host.window()), nullptr);
+    EXPECT_EQ(only<CSubMenuDlg>(host.window())->parentRow(), 8) << "the pause still changes the level";
+
+    // A click on a plain row of the menu, given to the submenu, chooses it.
+    sub = only<CSubMenuDlg>(host.window());
+    sendMouse(sub, QEvent::MouseMove, overMenuRow(2));
+    sendMouse(sub, QEvent::MouseButtonPress, overMenuRow(2), Qt::LeftButton);
+    sendMouse(sub, QEvent::MouseButtonRelease, overMenuRow(2), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty());
+    EXPECT_EQ(host.session().config().buttonCode[1][0], 2);
+
+    // A press outside every level closes the chain without a choice.
+    menu = openMenuOfSlot(20);
+    ASSERT_NE(menu, nullptr);
+    sendMouse(menu, QEvent::MouseButtonPress, QPoint(-50, -50), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(host.window()->findChildren<MenuDlgBase*>().isEmpty());
+    EXPECT_EQ(view().controller().state().openPopup, PagePopup::None);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/qt/gui_options.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/qt/command_line.h"
@@ -74,6 +75,23 @@ bool parseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
                 return false;
             }
             options.screenshot = std::filesystem::path(v);
+        } else if (a == "--probe-popups") {
+            if (!value(v) || v.empty()) {
+                error = "--probe-popups needs a list such as K2,K8,lighting";
+                return false;
+            }
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string name = v.substr(start, comma - start);
+                const bool slot = name.size() == 2 && name[0] == 'K' && name[1] >= '1' && name[1] <= '9';
+                if (!slot && name != "lighting") {
+                    error = "--probe-popups takes K1 ... K9 and lighting, not \"" + name + "\"";
+                    return false;
+                }
+                options.probePopups.push_back(name);
+                start = comma + 1;
+            }
         } else if (a == "--instance") {
             if (!value(v) || v.empty()) {
                 error = "--instance needs a name";
@@ -132,6 +150,8 @@ std::string guiHelpText() {
            + std::string(cli::kSharedOptionsHelp) +
            "  --messages=stderr          print every message on stderr and go on at once\n"
            "  --screenshot FILE          render the window after start-up to a PNG and exit\n"
+           "  --probe-popups LIST        open the popups of K1..K9 or lighting (comma list) as a\n"
+           "                             click does, print where each opened, and exit\n"
            "  --page N                   with --screenshot: the page to render (0 buttons,\n"
            "                             1 performance, 2 macros, 3 lighting)\n"
            "  --instance NAME            the single-instance name (default CKVR_GMouseApp)\n"

@@ -16,6 +16,9 @@ struct GuiOptions {
     bool messagesToStderr = false;                // --messages=stderr
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
     std::string instanceName;                     // --instance NAME (tests); empty: default
+    // --probe-popups K2,K8,lighting (tests, figures): opens each popup as a click would,
+    // prints where the window system put it relative to the window, and exits.
+    std::vector<std::string> probePopups;
     std::u16string commandLine;                   // the whole command line
     bool help = false;
     bool version = false;

@@ -3,7 +3,12 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImageWriter>
+#include <QMouseEvent>
+#include <QWindow>
+#include <functional>
 
 #include "app/desktop_settings.h"
 #include "app/qt/app_desktop_settings.h"
@@ -12,6 +17,9 @@
 #include "app/session.h"
 #include "cli/device_setup.h"
 #include "config/ui_language.h"
+#include "dialogs/qt/menu_dlg.h"
+#include "skin/main_layouts.h"
+#include "skin/qt/main_page_view.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 #include "platform/qt/font_setup.h"
@@ -19,6 +27,15 @@
 #include "platform/qt/qt_ui_dispatcher.h"
 
 namespace gm {
+
+void setDesktopIdentity() {
+    const QString id = QString::fromLatin1(kDesktopId);
+    // Wayland takes the app_id from the desktop file name.
+    QGuiApplication::setDesktopFileName(id);
+    // X11 takes WM_CLASS from the program name (instance, "gmouse") and the application
+    // name (class). Nothing else of the program uses the application name.
+    QCoreApplication::setApplicationName(id);
+}
 
 CKVR_GMouseApp::CKVR_GMouseApp(GuiOptions options) : m_options(std::move(options)) {}
 
@@ -106,10 +123,101 @@ bool CKVR_GMouseApp::writeScreenshot(const std::filesystem::path& file) {
     return !frame.isNull() && writer.write(frame);
 }
 
+namespace {
+
+// Runs the event loop until done() or the time is up.
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+}  // namespace
+
+int CKVR_GMouseApp::probePopups() {
+    CKVR_GMouseDlg& window = *m_window;
+    window.show();
+    const auto exposed = [](QWidget* w) {
+        return w->isVisible() && w->windowHandle() != nullptr && w->windowHandle()->isExposed();
+    };
+    if (!waitFor([&] { return exposed(&window); }, 5000)) {
+        std::cerr << "gmouse: the window was not shown\n";
+        return kGuiExitUsage;
+    }
+    // Under X11 the window manager may still move the window: the clicks come once the
+    // window stays where the server has it.
+    QPoint last = window.mapToGlobal(QPoint(0, 0));
+    waitFor([&] {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 50) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        const QPoint now = window.mapToGlobal(QPoint(0, 0));
+        const bool settled = now == last && now == window.geometry().topLeft();
+        last = now;
+        return settled;
+    }, 3000);
+    auto* view = dynamic_cast<MainPageView*>(&window.pageView());
+    if (view == nullptr) {
+        return kGuiExitUsage;
+    }
+    int failures = 0;
+    for (const std::string& name : m_options.probePopups) {
+        const bool lighting = name == "lighting";
+        view->showPage(lighting ? 3 : 0);
+        const SkinButton& entry = lighting ? window.layouts().lighting.button(35)
+                                           : window.layouts().main.button(19 + (name[1] - '0'));
+        const QPointF at(entry.left + entry.width / 2, entry.top + entry.height / 2);
+        // The press and release a click delivers.
+        QElapsedTimer timer;
+        timer.start();
+        for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, window.mapToGlobal(at), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &event);
+        }
+        CMenuDlg* popup = nullptr;
+        const bool shown = waitFor([&] {
+            const auto found = window.findChildren<CMenuDlg*>();
+            popup = found.isEmpty() ? nullptr : found.front();
+            return popup != nullptr && exposed(popup);
+        }, 3000);
+        const double openMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (!shown) {
+            std::cout << "popup " << name << " did not open\n";
+            ++failures;
+            continue;
+        }
+        // Where the program placed the popup in the window's coordinates, and the popup's
+        // and the window's geometry as the toolkit has them (on X11 both are screen
+        // positions; on Wayland the compositor's own report is its configure event).
+        QCoreApplication::processEvents();
+        const QRect placed = popup->placedInOwner();
+        const QRect geometry = popup->geometry();
+        std::cout << "popup " << name << " placed " << placed.x() << "," << placed.y() << " size "
+                  << placed.width() << "x" << placed.height() << " geometry " << geometry.x() << ","
+                  << geometry.y() << " window " << window.geometry().x() << "," << window.geometry().y()
+                  << " type " << (popup->windowType() == Qt::Popup ? "popup" : "grabless") << " open-ms "
+                  << openMs << std::endl;
+        window.pageView().dismissPopups();
+        waitFor([&] { return window.findChildren<CMenuDlg*>().isEmpty(); }, 2000);
+    }
+    window.CloseSequence();
+    return failures == 0 ? kGuiExitOk : kGuiExitUsage;
+}
+
 int CKVR_GMouseApp::InitInstance() {
     // A screenshot run renders its own window; handing over to a running instance would
     // end it without the picture it was asked for.
-    if (!m_options.screenshot && !claimInstance()) {
+    if (!m_options.screenshot && m_options.probePopups.empty() && !claimInstance()) {
         return kGuiExitOk;  // the running instance shows its window
     }
     if (!startWindow()) {
@@ -121,6 +229,9 @@ int CKVR_GMouseApp::InitInstance() {
             return kGuiExitNoAccess;
         }
         return m_session && !m_session->devicePresent() ? kGuiExitNoMouse : kGuiExitOk;
+    }
+    if (!m_options.probePopups.empty()) {
+        return probePopups();
     }
     if (m_options.screenshot) {
         m_window->show();

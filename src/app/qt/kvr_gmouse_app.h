@@ -27,6 +27,13 @@ inline constexpr int kGuiExitNoAccess = 4;  // the mouse is there, its node refu
 
 // The application object: the program folder, the single-instance rule, and the main
 // window's run over one session on the real or the emulated mouse. Needs a QApplication.
+// The program's desktop id: the desktop entry's name (without ".desktop"), the Wayland
+// app_id, the class of the X11 WM_CLASS and the entry's StartupWMClass, so that docks
+// and task bars match the window with its entry and icon.
+inline constexpr const char* kDesktopId = "org.gmouse.GMouse";
+// Gives the application that identity; before the first window is created.
+void setDesktopIdentity();
+
 class CKVR_GMouseApp {
 public:
     explicit CKVR_GMouseApp(GuiOptions options);
@@ -46,6 +53,7 @@ public:
     // Runs the started window until it ends.
     int runWindow();
     // Renders the started window to a PNG file; false when it could not be written.
+    int probePopups();
     bool writeScreenshot(const std::filesystem::path& file);
 
     const AppFolders& folders() const { return m_options.device.folders; }

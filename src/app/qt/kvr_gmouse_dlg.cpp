@@ -28,6 +28,8 @@
 #include "platform/qt/font_setup.h"
 #include "platform/qt/logind_watcher.h"
 #include "platform/qt/qt_file_chooser.h"
+#include "platform/qt/screen_area.h"
+#include "platform/qt/tray_host.h"
 #include "platform/qt/udev_notifier.h"
 #include "platform/text.h"
 #include "skin/picture_names.h"
@@ -69,6 +71,8 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
       m_chooser(std::make_unique<QtFileChooser>()),
       m_dragGate(QApplication::startDragDistance()) {
     m_chooser->setOwner(this);
+    m_trayMenu.setOwner(this);
+    watchInputForPopups();
     initGmouseResources();
     m_macroPage = std::make_unique<MacroPage>(*this, m_session);
     m_pageKeys = std::make_unique<MacroPageKeys>(m_macroPage->editor(), *this,
@@ -419,8 +423,14 @@ void CKVR_GMouseDlg::OnCommand(int id) {
 }
 
 void CKVR_GMouseDlg::loadTrayMenu() {
+    if (m_tray != nullptr && m_statusNotifierTray) {
+        m_tray->setContextMenu(nullptr);  // the menu it has is replaced
+    }
     m_trayMenu.LoadMenu(trayMenuWithAutostart(m_session.uiLanguage(), autostartEnabled(autostartFilePath())));
     m_trayMenu.ChangeToOwnerDraw(m_trayMenu.root());
+    if (m_tray != nullptr && m_statusNotifierTray) {
+        m_tray->setContextMenu(m_trayMenu.GetSubMenu(0));
+    }
 }
 
 void CKVR_GMouseDlg::toggleAutostart() {
@@ -435,6 +445,12 @@ void CKVR_GMouseDlg::toggleAutostart() {
 void CKVR_GMouseDlg::showAndRestore() {
     if (m_ended) {
         return;
+    }
+    if (isMinimized() && isVisible() && compositorPlacesPopups()) {
+        // A Wayland client cannot take its window out of the minimised state; shown
+        // anew, the window comes back.
+        QWidget::hide();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     show();
     showNormal();
@@ -499,7 +515,19 @@ void CKVR_GMouseDlg::addTrayIcon() {
     }
     m_tray = new QSystemTrayIcon(programIcon(), this);
     m_tray->setToolTip(qstr(productName(m_session.product(), m_session.uiLanguage())));
+    m_statusNotifierTray = statusNotifierHostPresent();
+    if (m_statusNotifierTray) {
+        // The host shows the notification menu at the icon itself.
+        m_tray->setContextMenu(m_trayMenu.GetSubMenu(0));
+    }
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (m_statusNotifierTray) {
+            // A host sends one activation for the icon, never a double click.
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+                OnTrayActivate();
+            }
+            return;
+        }
         if (reason == QSystemTrayIcon::DoubleClick) {
             OnTrayNotify(kTrayIconId, WM_LBUTTONDBLCLK);
         } else if (reason == QSystemTrayIcon::Context) {
@@ -507,6 +535,17 @@ void CKVR_GMouseDlg::addTrayIcon() {
         }
     });
     m_tray->show();
+}
+
+void CKVR_GMouseDlg::OnTrayActivate() {
+    if (m_ended) {
+        return;
+    }
+    if (isVisible() && !isMinimized()) {
+        hideToTray();
+    } else {
+        showAndRestore();
+    }
 }
 
 void CKVR_GMouseDlg::removeTrayIcon() {
@@ -524,6 +563,11 @@ void CKVR_GMouseDlg::minimizeWindow() {
 }
 
 void CKVR_GMouseDlg::hideToTray() {
+    if (m_tray == nullptr && !m_noTrayExplained && isVisible() && !isMinimized()) {
+        // Said once, before the window goes down to the task bar.
+        m_noTrayExplained = true;
+        showMessage(isEnglish(m_session.uiLanguage()) ? kNoTrayMessageEn : kNoTrayMessageCn);
+    }
     showMinimized();
     // Without a notification icon a hidden window could only come back by a second
     // start: it stays minimised instead.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QDialog>
@@ -42,6 +43,14 @@ class UdevNotifier;
 // steps that read files and the mouse); it answers the system commands, the notification
 // icon and its menu, device and power notices, and ends through CloseSequence. Painting
 // and mouse input of the page area go to its PageView.
+// Said once when the close-to-tray button or the window manager's close would hide the
+// window but the desktop has no notification area to bring it back from.
+inline constexpr std::u16string_view kNoTrayMessageEn =
+    u"This desktop has no notification area, so the window is minimised instead of hidden: "
+    u"you find it on the task bar.";
+inline constexpr std::u16string_view kNoTrayMessageCn =
+    u"此桌面没有通知区域，窗口将最小化而不是隐藏，可在任务栏中找到它。";
+
 class CKVR_GMouseDlg : public QDialog, public PageHost {
     Q_OBJECT
 public:
@@ -72,6 +81,12 @@ public:
     void loadTrayMenu();
     void toggleAutostart();
     int OnTrayNotify(int iconId, int mouseMessage);
+    // The single activation a StatusNotifierItem host sends for the icon: shows the
+    // window when it is hidden or minimised, hides it to the notification area otherwise.
+    void OnTrayActivate();
+    // Whether the icon lives in a StatusNotifierItem host (its context menu is the
+    // notification menu, shown by the host).
+    bool trayIsStatusNotifier() const { return m_statusNotifierTray; }
     void OnDeviceChange(const DeviceNotice& notice);
     void OnPowerBroadcast();
     // Removes the notification icon, sends the closing notice when the write channel is
@@ -199,6 +214,8 @@ private:
     std::unique_ptr<QtFileChooser> m_chooser;
     FileChooser* m_chooserOverride = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
+    bool m_statusNotifierTray = false;
+    bool m_noTrayExplained = false;
     QString m_aboutText;
 
     DeviceNoticeSource* m_noticeSource = nullptr;

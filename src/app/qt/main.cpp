@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     // Hidden to the notification area the window is still running: only its own end
     // stops the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("gmouse"));
+    gm::setDesktopIdentity();
     gm::CKVR_GMouseApp program(std::move(options));
     return program.InitInstance();
 }

@@ -15,9 +15,9 @@ namespace {
 
 constexpr QSize kNextLevelSize(300, 400);
 
-void closeWidget(QWidget* widget) {
-    if (widget != nullptr) {
-        widget->close();  // deletes itself (WA_DeleteOnClose)
+void closeLevel(MenuDlgBase* level) {
+    if (level != nullptr) {
+        level->closeLevel();  // deletes itself (WA_DeleteOnClose)
     }
 }
 
@@ -81,8 +81,10 @@ ButtonMenuTarget ButtonMenuPopups::target() {
 bool ButtonMenuPopups::confirmPrimaryClickChange() {
     WarningDlg warning(m_host.layouts().warning, m_host.pictures(), m_host.skinFolder(),
                        m_host.interfaceFont(), m_host.window());
-    if (const std::optional<QPoint> origin = m_host.screenOrigin(); origin && m_host.window() != nullptr) {
-        // Centred on the window where it really is, inside the screen.
+    if (const std::optional<QPoint> origin = m_host.screenOrigin();
+        origin && m_host.window() != nullptr && !compositorPlacesPopups()) {
+        // Centred on the window where it really is, inside the screen. (On Wayland the
+        // compositor centres a dialog on the window it is transient for.)
         const QRect window(*origin, m_host.window()->size());
         const ScreenRect within = toScreenRect(availableScreenArea(window.center()));
         const ScreenRect centred = centreIn(warning.width(), warning.height(), toScreenRect(window));
@@ -91,7 +93,7 @@ bool ButtonMenuPopups::confirmPrimaryClickChange() {
     return warning.exec() != 2;
 }
 
-void ButtonMenuPopups::openAssignmentMenu(QPoint topLeft, QSize size) {
+void ButtonMenuPopups::openAssignmentMenu(QPoint inWindow, QSize size) {
     close();
     m_names = names();
     MenuDlgRows rows;
@@ -104,11 +106,12 @@ void ButtonMenuPopups::openAssignmentMenu(QPoint topLeft, QSize size) {
     };
     rows.painted = [this](int row) { menuPainted(row); };
     rows.dismiss = [this] { dismiss(); };
+    rows.lost = [this] { chainLost(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::ButtonFunction, 0, std::move(rows), m_host.window());
-    m_menu->openAt(topLeft, size);
+    m_menu->openAt(inWindow, size, m_host.screenOrigin());
 }
 
-void ButtonMenuPopups::openLightingModeMenu(QPoint topLeft, QSize size) {
+void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
     close();
     const std::int32_t language = m_controller.model().language();
     MenuDlgRows rows;
@@ -122,8 +125,9 @@ void ButtonMenuPopups::openLightingModeMenu(QPoint topLeft, QSize size) {
         }
     };
     rows.dismiss = [this] { dismiss(); };
+    rows.lost = [this] { chainLost(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::LightingMode, 0, std::move(rows), m_host.window());
-    m_menu->openAt(topLeft, size);
+    m_menu->openAt(inWindow, size, m_host.screenOrigin());
 }
 
 void ButtonMenuPopups::menuPainted(int hoveredRow) {
@@ -227,10 +231,12 @@ void ButtonMenuPopups::openSubMenu(int parentRow) {
     rows.painted = [this](int row) { subMenuPainted(row); };
     rows.dismiss = [this] { dismiss(); };
     rows.entered = [this] { m_switchTimer.stop(); };
+    rows.lost = [this] { chainLost(); };
+    // A popup of the menu, so that the window system keeps the levels together.
     m_subMenu = new CSubMenuDlg(skin(), parentRow, groups, subMenuRowCount(parentRow, m_names),
-                                std::move(rows), m_host.window());
+                                std::move(rows), m_menu);
     const int dy = subMenuOffsetRows(parentRow, m_names) * m_menu->menuGeometry().rowHeight();
-    m_subMenu->openBeside(*m_menu, dy, kNextLevelSize);
+    m_subMenu->openBeside(dy, kNextLevelSize);
 }
 
 void ButtonMenuPopups::openMacroList(int groupRow) {
@@ -253,28 +259,42 @@ void ButtonMenuPopups::openMacroList(int groupRow) {
     };
     rows.dismiss = [this] { dismiss(); };
     rows.entered = [this] { m_switchTimer.stop(); };
+    rows.lost = [this] { chainLost(); };
     m_macroList = new MacSelMenuDlg(skin(), groupRow, macroListRowCount(groupRow, m_names),
-                                    std::move(rows), m_host.window());
+                                    std::move(rows), m_subMenu);
     const int dy = m_subMenu->rowScroll().rowTop(groupRow);  // where the row is shown
-    m_macroList->openBeside(*m_subMenu, dy, kNextLevelSize);
+    m_macroList->openBeside(dy, kNextLevelSize);
 }
 
 void ButtonMenuPopups::closeMacroList() {
-    closeWidget(m_macroList);
+    MacSelMenuDlg* list = m_macroList;
     m_macroList = nullptr;
+    closeLevel(list);
 }
 
 void ButtonMenuPopups::closeSubMenu() {
     closeMacroList();
-    closeWidget(m_subMenu);
+    CSubMenuDlg* sub = m_subMenu;
     m_subMenu = nullptr;
+    closeLevel(sub);
 }
 
 void ButtonMenuPopups::close() {
     m_switchTimer.stop();
+    // The newest level first: the window system ends popups from the top of a chain.
     closeSubMenu();
-    closeWidget(m_menu);
+    CMenuDlg* menu = m_menu;
     m_menu = nullptr;
+    closeLevel(menu);
+}
+
+void ButtonMenuPopups::chainLost() {
+    // A level went without a choice and without Escape (the window system ended it): the
+    // rest of the chain goes too, and the window no longer counts a popup as open.
+    if (m_menu == nullptr && m_subMenu == nullptr && m_macroList == nullptr) {
+        return;
+    }
+    dismiss();
 }
 
 bool ButtonMenuPopups::isOpen() const {

@@ -27,8 +27,8 @@ public:
     ~ButtonMenuPopups() override;
 
     bool confirmPrimaryClickChange() override;
-    void openAssignmentMenu(QPoint topLeft, QSize size) override;
-    void openLightingModeMenu(QPoint topLeft, QSize size) override;
+    void openAssignmentMenu(QPoint inWindow, QSize size) override;
+    void openLightingModeMenu(QPoint inWindow, QSize size) override;
     void close() override;
     bool isOpen() const override;
 
@@ -47,6 +47,8 @@ private:
     void finishChoice();
     // Escape in a popup: the chain closes without a choice.
     void dismiss();
+    // The window system ended a level.
+    void chainLost();
     // Hover of the window follows the pointer once the chain has closed.
     void followPointer();
     void openSubMenu(int parentRow);

@@ -19,6 +19,7 @@ namespace gm {
 namespace {
 
 constexpr QSize kFallbackSize(380, 220);
+constexpr std::int32_t kHeadingButton = 3;  // the layout's heading above the key
 
 SkinLayout loadKeysetLayout(const KeyDialogSetup& setup, bool& missing) {
     const auto file = layoutFilePath(setup.skinFolder, setup.uiLanguage, "skin_keyset");
@@ -125,7 +126,11 @@ void CDialogGetKey::draw(QPainter& painter) {
     const QFontMetrics metrics(m_setup.font);
     for (std::int32_t i = 0; i < kKeyDialogButtons; ++i) {
         const SkinButton& b = m_state.button(i);
-        const std::u16string_view view = m_state.buttonText(i);
+        std::u16string_view view = m_state.buttonText(i);
+        if (i == kHeadingButton && KeyboardCapture::windowKeysOnly()) {
+            // No grab here: only keys typed into this window arrive.
+            view = windowKeysHint(m_setup.uiLanguage);
+        }
         if (view.empty()) continue;
         painter.setPen(i == kKeyButtonKey ? colorFromRef(kKeyNameColour) : QColor(Qt::white));
         drawCentredInButton(painter, view, b, metrics);

@@ -230,9 +230,8 @@ void CDialogGun::openWeaponList() {
     };
     m_weaponList = new CMenuDlg(m_skin, MenuDlgMode::WeaponList, weaponListRowCount(m_table),
                                 std::move(rows), this);
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    const WeaponListPlace place =
-        weaponListPlace(origin.x(), origin.y(), m_state.layout().button(kGunNameButton));
+    // A popup of the dialog, in the dialog's coordinates.
+    const WeaponListPlace place = weaponListPlace(0, 0, m_state.layout().button(kGunNameButton));
     m_weaponList->openAt(QPoint(place.x, place.y), QSize(kWeaponListWidth, kWeaponListHeight));
     // The selected weapon is in view also when the list scrolls.
     m_weaponList->rowScroll().scrollToShow(m_state.selectedWeapon() + 1);
@@ -240,7 +239,7 @@ void CDialogGun::openWeaponList() {
 
 void CDialogGun::closeWeaponList() {
     if (m_weaponList != nullptr) {
-        m_weaponList->close();  // deletes itself
+        m_weaponList->closeLevel();  // deletes itself
         m_weaponList = nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
+#include <QWindow>
 
 namespace gm {
 
@@ -203,9 +204,21 @@ QMenu* CKvrMenu::GetSubMenu(int pos) const {
 }
 
 void CKvrMenu::TrackPopupMenu(QPoint globalPos) {
-    if (QMenu* sub = GetSubMenu(0)) {
-        sub->popup(globalPos);
+    QMenu* sub = GetSubMenu(0);
+    if (sub == nullptr) {
+        return;
     }
+    if (m_owner != nullptr && m_owner->window()->isVisible()) {
+        // The pop-up's widget parent is the menu resource's top level, which is never
+        // shown: the owner's window becomes its parent for the window system instead.
+        if (QWindow* ownerWindow = m_owner->window()->windowHandle()) {
+            sub->winId();
+            if (QWindow* popup = sub->windowHandle()) {
+                popup->setTransientParent(ownerWindow);
+            }
+        }
+    }
+    sub->popup(globalPos);
 }
 
 }  // namespace gm

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QWidget>
 
 #include "dialogs/kvr_menu_table.h"
 
@@ -52,8 +54,12 @@ public:
     // Pop-up pos of the top level, or nullptr.
     QMenu* GetSubMenu(int pos) const;
     // Shows the first pop-up at a screen position without waiting; the choice arrives
-    // as command(id).
+    // as command(id). With an owner the pop-up is a popup of the owner's window (the
+    // window system places it relative to that window), its submenus popups of it.
     void TrackPopupMenu(QPoint globalPos);
+    // The window the menu's pop-ups belong to.
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* owner() const { return m_owner; }
 
     const KvrMenuTable& items() const { return m_table; }
     KvrMenuStyle* style() const { return m_style.get(); }
@@ -67,6 +73,7 @@ private:
     KvrMenuTable m_table;
     std::unique_ptr<KvrMenuStyle> m_style;
     std::unique_ptr<QMenu> m_root;
+    QPointer<QWidget> m_owner;
 };
 
 }  // namespace gm

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "platform/qt/screen_area.h"
+#include "platform/screen_fit.h"
 #include "skin/qt/picture_cache.h"
 
 namespace gm {
@@ -36,7 +40,7 @@ const QImage& pictureOf(const MenuDlgSkin& skin, std::u16string_view name) {
 MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int divisor, int rows,
                          bool extraPixel, int hitRows, MenuDlgRows behaviour, QWidget* owner,
                          const QString& title)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
+    : QWidget(owner, popupWindowType() | Qt::FramelessWindowHint),
       m_skin(skin),
       m_pictures(pictures),
       m_hitRows(hitRows),
@@ -46,40 +50,76 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
     m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), m_geometry.height());
     setWindowTitle(title);
     setMouseTracking(true);
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_DeleteOnClose);
+    // A press outside the chain closes it and is not handed on to what lies below.
+    setAttribute(Qt::WA_NoMouseReplay);
+}
+
+MenuDlgBase* MenuDlgBase::lowerLevel() const {
+    return qobject_cast<MenuDlgBase*>(parentWidget());
 }
 
 QSize MenuDlgBase::cutSize(QSize size) const {
     return {std::min(size.width(), m_geometry.width()), std::min(size.height(), m_geometry.height())};
 }
 
-void MenuDlgBase::placeAndShow(const QRect& placed) {
-    if (placed.width() <= 0 || placed.height() <= 0) {
+QPoint MenuDlgBase::ownerOrigin() const {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr) {
+        return {};
+    }
+    if (const MenuDlgBase* level = lowerLevel(); level != nullptr && !compositorPlacesPopups() &&
+                                                 !level->m_placed.isEmpty()) {
+        return level->m_placed.topLeft();
+    }
+    return owner->mapToGlobal(QPoint(0, 0));
+}
+
+void MenuDlgBase::placeAndShow(const QRect& inOwner, QPoint ownerTopLeft) {
+    if (inOwner.width() <= 0 || inOwner.height() <= 0) {
         return;
     }
-    m_placed = placed;
-    setFixedSize(placed.size());
-    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), placed.height());
-    move(placed.topLeft());
+    m_placedInOwner = inOwner;
+    m_placed = inOwner.translated(ownerTopLeft);
+    setFixedSize(inOwner.size());
+    m_scroll.setView(m_geometry.rows(), m_geometry.rowHeight(), inOwner.height());
+    // The toolkit takes a popup's position as global and, on Wayland, hands the compositor
+    // the difference to its parent's: either way the popup lands at inOwner.
+    move(m_placed.topLeft());
     show();
 }
 
-void MenuDlgBase::openAt(QPoint topLeft, QSize size) {
+void MenuDlgBase::openAt(QPoint inOwner, QSize size, std::optional<QPoint> ownerTopLeft) {
     const QSize cut = cutSize(size);
-    const ScreenRect area = toScreenRect(availableScreenArea(topLeft));
-    placeAndShow(toQRect(fitInto({topLeft.x(), topLeft.y(), cut.width(), cut.height()}, area)));
+    const QPoint origin = ownerTopLeft.value_or(ownerOrigin());
+    const PopupOwner owner = popupOwnerAt(origin, origin + inOwner);
+    const ScreenRect wanted{inOwner.x(), inOwner.y(), cut.width(), cut.height()};
+    placeAndShow(toQRect(placeInOwner(wanted, owner)), origin);
 }
 
-void MenuDlgBase::openBeside(const MenuDlgBase& anchor, int dy, QSize size) {
+void MenuDlgBase::openBeside(int dy, QSize size) {
     const QSize cut = cutSize(size);
-    QRect from = anchor.placedRect();
-    if (from.isEmpty()) {
-        from = QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size());
+    const QWidget* anchor = parentWidget();
+    const QSize anchorSize = anchor != nullptr ? anchor->size() : QSize();
+    const QPoint origin = ownerOrigin();
+    const PopupOwner owner = popupOwnerAt(origin, origin + QPoint(anchorSize.width(), dy));
+    placeAndShow(toQRect(placeBesideOwner(anchorSize.width(), anchorSize.height(), dy, cut.width(),
+                                          cut.height(), owner)),
+                 origin);
+}
+
+void MenuDlgBase::closeLevel() {
+    m_closingOnRequest = true;
+    close();
+}
+
+void MenuDlgBase::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!m_closingOnRequest && m_rows.lost) {
+        QTimer::singleShot(0, parentWidget(), m_rows.lost);
     }
-    const ScreenRect area = toScreenRect(availableScreenArea(QPoint(from.right(), from.top() + dy)));
-    placeAndShow(toQRect(placeBeside(toScreenRect(from), dy, cut.width(), cut.height(), area)));
+    m_closingOnRequest = true;  // once
 }
 
 void MenuDlgBase::keyPressEvent(QKeyEvent* event) {
@@ -90,15 +130,23 @@ void MenuDlgBase::keyPressEvent(QKeyEvent* event) {
     if (m_rows.dismiss) {
         m_rows.dismiss();
     } else {
-        close();
+        closeLevel();
     }
 }
 
 void MenuDlgBase::enterEvent(QEnterEvent* event) {
     QWidget::enterEvent(event);
-    if (m_rows.entered) {
-        m_rows.entered();
+    if (!m_pointerInside) {
+        m_pointerInside = true;
+        if (m_rows.entered) {
+            m_rows.entered();
+        }
     }
+}
+
+void MenuDlgBase::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    m_pointerInside = false;
 }
 
 void MenuDlgBase::drawBand(QPainter& painter, const QImage& from, int slot) const {
@@ -194,27 +242,77 @@ void MenuDlgBase::hover(QPoint pos) {
     }
 }
 
-void MenuDlgBase::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if ((event->buttons() & Qt::LeftButton) && m_scroll.drag(pos.y())) {
+MenuDlgBase* MenuDlgBase::levelAt(QPoint global) {
+    for (MenuDlgBase* level = this; level != nullptr; level = level->lowerLevel()) {
+        if (level->isVisible() && level->rect().contains(level->mapFromGlobal(global))) {
+            return level;
+        }
+    }
+    return nullptr;
+}
+
+void MenuDlgBase::pointerMoved(QPoint pos, Qt::MouseButtons buttons) {
+    if (!m_pointerInside && rect().contains(pos)) {
+        m_pointerInside = true;
+        if (m_rows.entered) {
+            m_rows.entered();
+        }
+    }
+    if ((buttons & Qt::LeftButton) && m_scroll.drag(pos.y())) {
         update();
     }
     hover(pos);
 }
 
-void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+void MenuDlgBase::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_pressLevel != nullptr && m_pressLevel != this) {
+        // The button went down on a level below: it follows the pointer until the release.
+        m_pressLevel->pointerMoved(m_pressLevel->mapFromGlobal(event->globalPosition().toPoint()),
+                                   event->buttons());
         return;
     }
+    if (!rect().contains(pos) && m_pressLevel == nullptr) {
+        const QPoint global = event->globalPosition().toPoint();
+        if (MenuDlgBase* level = levelAt(global); level != nullptr && level != this) {
+            m_pointerInside = false;
+            level->pointerMoved(level->mapFromGlobal(global), event->buttons());
+            return;
+        }
+    }
+    pointerMoved(pos, event->buttons());
+}
+
+void MenuDlgBase::pressAt(QPoint pos) {
     m_pressed = true;
-    m_scroll.press(event->position().toPoint().y());
+    m_scroll.press(pos.y());
     update();
 }
 
-void MenuDlgBase::mouseReleaseEvent(QMouseEvent* event) {
+void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    MenuDlgBase* level = this;
+    if (!rect().contains(pos)) {
+        level = levelAt(event->globalPosition().toPoint());
+        if (level == nullptr) {
+            // Outside every level: the chain closes, as a menu does.
+            m_pressLevel = nullptr;
+            if (m_rows.dismiss) {
+                m_rows.dismiss();
+            } else {
+                closeLevel();
+            }
+            return;
+        }
+    }
     if (event->button() != Qt::LeftButton) {
         return;
     }
+    m_pressLevel = level;
+    level->pressAt(level == this ? pos : level->mapFromGlobal(event->globalPosition().toPoint()));
+}
+
+void MenuDlgBase::releaseAt() {
     m_pressed = false;
     update();
     if (m_scroll.release()) {
@@ -225,12 +323,50 @@ void MenuDlgBase::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void MenuDlgBase::wheelEvent(QWheelEvent* event) {
-    if (m_scroll.wheel(event->angleDelta().y())) {
-        update();
-        hover(event->position().toPoint());
+void MenuDlgBase::returnToOwner(QMouseEvent* event) {
+    QWidget* owner = parentWidget();
+    if (owner == nullptr || lowerLevel() != nullptr) {
+        return;
     }
+    const QPointF global = event->globalPosition();
+    QMouseEvent release(QEvent::MouseButtonRelease, owner->mapFromGlobal(global), global, event->button(),
+                        event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(owner, &release);
+}
+
+void MenuDlgBase::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    QPointer<MenuDlgBase> level = m_pressLevel;
+    m_pressLevel = nullptr;
+    if (level == nullptr) {
+        // The press that opened the popup went to the owner window: so does its release.
+        if (!m_pressed) {
+            returnToOwner(event);
+            return;
+        }
+        level = this;
+    }
+    level->releaseAt();
+}
+
+void MenuDlgBase::wheelEvent(QWheelEvent* event) {
     event->accept();
+    MenuDlgBase* level = this;
+    QPoint pos = event->position().toPoint();
+    if (!rect().contains(pos)) {
+        const QPoint global = event->globalPosition().toPoint();
+        level = levelAt(global);
+        if (level == nullptr) {
+            return;
+        }
+        pos = level->mapFromGlobal(global);
+    }
+    if (level->m_scroll.wheel(event->angleDelta().y())) {
+        level->update();
+        level->hover(pos);
+    }
 }
 
 }  // namespace gm

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "dialogs/menu_dlg_geometry.h"
@@ -37,12 +38,24 @@ struct MenuDlgRows {
     std::function<void()> dismiss;
     // The pointer came into the popup.
     std::function<void()> entered;
+    // The popup was closed by something other than its opener (the window system ended
+    // the popup: the compositor's dismissal, the focus going to another program). Runs
+    // after the close, from the event loop.
+    std::function<void()> lost;
 };
 
 // A skinned popup list: the normal picture as background, the row under the mouse from
 // the over picture (the down picture while the button is held), the row texts on top.
 // Only the visible rows belong to the window; when the opener's size is smaller than the
 // rows, the wheel and dragging scroll them.
+//
+// The popup is a popup window of its owner (the window, dialog or popup level it opens
+// from), placed in the owner's coordinates: under X11 at the resulting screen position,
+// kept on the screen; on Wayland the compositor places it relative to its owner. While
+// popups are open the toolkit gives every mouse event to the newest one: a level hands
+// what happens over a level below it (the one it was opened beside) to that level, a
+// press outside the whole chain closes it, and a release whose press came before the
+// popup opened goes back to the owner window.
 class MenuDlgBase : public QWidget {
     Q_OBJECT
 public:
@@ -53,15 +66,24 @@ public:
     const MenuDlgGeometry& menuGeometry() const { return m_geometry; }
     int hoveredRow() const { return m_hovered; }
     bool isPressed() const { return m_pressed; }
-    // Moves the popup to a global point with the opener's size cut to the rows, and shows
-    // it; a popup without rows is not shown. It stays inside the available area of the
-    // screen it opens on: moved left or up only when it would not fit.
-    void openAt(QPoint topLeft, QSize size);
-    // A next level: beside `anchor` (at its right edge, or its left edge when the right
-    // has no room), its top dy below the anchor's top, inside the screen's area.
-    void openBeside(const MenuDlgBase& anchor, int dy, QSize size);
-    // Where the popup was placed on the screen (global), empty before it opened.
+    // Shows the popup with its top-left corner at a point of its owner's coordinates and
+    // the opener's size cut to the rows; a popup without rows is not shown. Where the
+    // platform knows the screen, it stays inside the available area of the screen it
+    // opens on: moved left or up only when it would not fit. ownerTopLeft: where the
+    // owner really is on the screen, when the opener knows it better than the toolkit.
+    void openAt(QPoint inOwner, QSize size, std::optional<QPoint> ownerTopLeft = std::nullopt);
+    // A next level, opened with the level before it as owner: beside it (at its right
+    // edge, or its left edge when the screen has no room on the right), its top dy below
+    // the owner's top.
+    void openBeside(int dy, QSize size);
+    // Closes the popup on its opener's behalf (not a loss).
+    void closeLevel();
+    // Where the popup was placed on the screen (global) and in its owner's coordinates;
+    // empty before it opened.
     QRect placedRect() const { return m_placed; }
+    QRect placedInOwner() const { return m_placedInOwner; }
+    // The level this one was opened beside, if any.
+    MenuDlgBase* lowerLevel() const;
     // The popup as drawn by its last paint.
     QImage render();
     MenuRowScroll& rowScroll() { return m_scroll; }
@@ -74,10 +96,21 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QSize cutSize(QSize size) const;
-    void placeAndShow(const QRect& placed);
+    // The owner's top-left corner on the screen as the toolkit places popups from it.
+    QPoint ownerOrigin() const;
+    void placeAndShow(const QRect& inOwner, QPoint ownerTopLeft);
+    // The level of the chain (this one or one below) under a global point.
+    MenuDlgBase* levelAt(QPoint global);
+    void pointerMoved(QPoint pos, Qt::MouseButtons buttons);
+    void pressAt(QPoint pos);
+    void releaseAt();
+    // A release whose press reached the owner window before the popup opened.
+    void returnToOwner(QMouseEvent* event);
 
     void compose();
     // Copies window slot's band (1-based) of a picture to the same place.
@@ -95,6 +128,10 @@ private:
     bool m_pressed = false;
     QImage m_canvas;
     QRect m_placed;
+    QRect m_placedInOwner;
+    QPointer<MenuDlgBase> m_pressLevel;  // where the held button went down
+    bool m_pointerInside = false;
+    bool m_closingOnRequest = false;
 };
 
 }  // namespace gm

@@ -60,6 +60,9 @@ MacroEditorModel modelOf(Session& session) {
 MacroPage::MacroPage(PageHost& host, Session& session)
     : m_host(host), m_session(session), m_editor(modelOf(session)),
       m_listCommands(m_editor, session, [this]() -> FileChooser& { return m_host.fileChooser(); }) {
+    for (CKvrMenu* menu : {&m_insertMenu, &m_keyValueMenu, &m_macroGroupMenu, &m_macroMenu}) {
+        menu->setOwner(m_host.window());
+    }
     m_editor.setChangeListener([this](unsigned changes) { sync(changes); });
     m_editor.setEditStarter([this](EditorList which, int row) { startEdit(which, row); });
     m_session.setMacroRowSelection([this]() -> std::optional<MacroRowSelection> {
@@ -341,17 +344,20 @@ void MacroPage::openLedPopup(EditorMenu menu, QPoint globalPos) {
         };
     }
     const MenuDlgSkin skin{&m_host.pictures(), m_host.skinFolder(), m_host.interfaceFont()};
-    m_ledPopup = new CMenuDlg(skin, mode, 0, std::move(rows), m_host.window());
+    QWidget* window = m_host.window();
+    m_ledPopup = new CMenuDlg(skin, mode, 0, std::move(rows), window);
+    // In the window's coordinates: at the list's left edge, at the height of the click,
+    // as wide as the list reaches from the window's left edge.
     QWidget* viewport = m_ledList->viewport();
-    const QPoint left = viewport->mapToGlobal(QPoint(0, 0));
-    const QPoint right = viewport->mapToGlobal(QPoint(viewport->width(), 0));
-    m_ledPopup->openAt(QPoint(left.x(), globalPos.y()), QSize(right.x(), kLedPopupHeight));
+    const QPoint left = viewport->mapTo(window, QPoint(0, 0));
+    const QPoint click = window->mapFromGlobal(globalPos);
+    m_ledPopup->openAt(QPoint(left.x(), click.y()), QSize(left.x() + viewport->width(), kLedPopupHeight));
 }
 
 void MacroPage::closeLedPopup() {
     if (CMenuDlg* popup = m_ledPopup.data()) {
         m_ledPopup = nullptr;
-        popup->close();
+        popup->closeLevel();
     }
 }
 

@@ -1,11 +1,18 @@
 #include "editor/qt/macro_page_keys.h"
 
+#include <algorithm>
+
 #include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
 
 #include "app/session.h"
 #include "config/ui_language.h"
 #include "dialogs/qt/dialog_get_key.h"
 #include "editor/macro_editor.h"
+#include "platform/qt/keyboard_capture.h"
+#include "skin/main_layouts.h"
+#include "skin/page_actions.h"
 #include "skin/qt/page_view.h"
 
 namespace gm {
@@ -16,8 +23,14 @@ MacroPageKeys::MacroPageKeys(MacroEditor& editor, PageHost& host,
     : m_editor(editor), m_host(host), m_registerDialog(std::move(registerDialog)), m_shared(shared) {
     MacroRecording::Hooks hooks;
     hooks.rowsAdded = [this](int macro, int event) { m_editor.AddEventRows(macro, event); };
-    hooks.stopped = [this](int) { m_editor.endRecording(true); };
-    hooks.abandoned = [this](int) { m_editor.endRecording(false); };
+    hooks.stopped = [this](int) {
+        showWindowKeysHint(false);
+        m_editor.endRecording(true);
+    };
+    hooks.abandoned = [this](int) {
+        showWindowKeysHint(false);
+        m_editor.endRecording(false);
+    };
     m_recording = std::make_unique<MacroRecording>(m_host.window(), std::move(hooks), std::move(clock));
     m_editor.setKeyDialogOpener([this] { openKeyDialog(); });
     m_editor.setRecordingToggle([this] { toggleRecording(); });
@@ -80,7 +93,42 @@ void MacroPageKeys::toggleRecording() {
     if (m_recording->start(m_editor.table(), row->macro, name, m_editor.language()) ==
         MacroRecorder::StartResult::Started) {
         m_editor.beginRecording(row->macro);
+        showWindowKeysHint(true);
     }
+}
+
+QLabel* MacroPageKeys::windowKeysHint() const {
+    return m_hint.data();
+}
+
+void MacroPageKeys::showWindowKeysHint(bool shown) {
+    if (!shown || !KeyboardCapture::windowKeysOnly()) {
+        if (m_hint) m_hint->hide();
+        return;
+    }
+    QWidget* window = m_host.window();
+    if (window == nullptr) {
+        return;
+    }
+    if (!m_hint) {
+        m_hint = new QLabel(window);
+        m_hint->setObjectName(QStringLiteral("windowKeysHint"));
+        m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_hint->setStyleSheet(QStringLiteral("QLabel { color: #ffffff; background: transparent; }"));
+        m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const std::u16string_view text = gm::windowKeysHint(m_editor.language());
+    m_hint->setText(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    m_hint->setFont(m_host.interfaceFont());
+    // Under the record button, centred on it.
+    const SkinButton& record =
+        m_host.layouts().macro.button(static_cast<int>(MacroPageCommand::ToggleRecording));
+    const QFontMetrics metrics(m_hint->font());
+    const int width = std::max(record.width, metrics.horizontalAdvance(m_hint->text()) + 8);
+    m_hint->setGeometry(record.left + (record.width - width) / 2, record.top + record.height + 2, width,
+                        metrics.height() + 4);
+    m_hint->show();
+    m_hint->raise();
 }
 
 }  // namespace gm

@@ -9,6 +9,7 @@
 #include "editor/qt/macro_recording.h"
 
 class QDialog;
+class QLabel;
 
 namespace gm {
 
@@ -41,9 +42,13 @@ public:
     // The key dialog while it is open.
     CDialogGetKey* keyDialog() const;
     const KeyCaptureState& shared() const { return m_shared; }
+    // The line under the record button while a recording takes only the keys typed into
+    // the window (no grab on this platform); nullptr before the first such recording.
+    QLabel* windowKeysHint() const;
 
 private:
     void keyConfirmed();
+    void showWindowKeysHint(bool shown);
 
     MacroEditor& m_editor;
     PageHost& m_host;
@@ -51,6 +56,7 @@ private:
     KeyCaptureState& m_shared;
     std::unique_ptr<MacroRecording> m_recording;
     QPointer<CDialogGetKey> m_dialog;
+    QPointer<QLabel> m_hint;
 };
 
 }  // namespace gm

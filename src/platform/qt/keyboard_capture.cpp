@@ -156,6 +156,10 @@ void KeyboardCapture::lose() {
     }
 }
 
+bool KeyboardCapture::windowKeysOnly() {
+    return !onXcb();
+}
+
 RawKeyEvent KeyboardCapture::rawKeyEvent(const QKeyEvent& event) {
     RawKeyEvent raw;
     raw.press = event.type() == QEvent::KeyPress;

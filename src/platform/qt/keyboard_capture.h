@@ -45,6 +45,10 @@ public:
     bool holdsGrab() const;
     QWidget* target() const { return m_target; }
 
+    // Whether a capture gets only the keys that reach the program's own windows (no
+    // display-wide grab: Wayland, and anything but X11).
+    static bool windowKeysOnly();
+
     // The virtual key the toolkit's key code stands for, when an event carries no keysym.
     static std::uint8_t virtualKeyFromQtKey(int key);
     static RawKeyEvent rawKeyEvent(const QKeyEvent& event);

@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
 
 namespace gm {
@@ -20,7 +23,49 @@ long long distanceTo(const QRect& r, QPoint p) {
     return dx * dx + dy * dy;
 }
 
+bool& inputSeen() {
+    static bool seen = false;
+    return seen;
+}
+
+// Notes the first press or key that comes from the window system, then leaves.
+class InputWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            if (event->spontaneous()) {
+                inputSeen() = true;
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+Qt::WindowType popupWindowType() {
+    return compositorPlacesPopups() && !inputSeen() ? Qt::ToolTip : Qt::Popup;
+}
+
+void watchInputForPopups() {
+    static bool watching = false;
+    if (watching || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    watching = true;
+    QCoreApplication::instance()->installEventFilter(new InputWatch(QCoreApplication::instance()));
+}
 
 QRect availableScreenArea(QPoint at) {
     if (areaOverride()) {
@@ -39,6 +84,18 @@ QRect availableScreenArea(QPoint at) {
         }
     }
     return nearest != nullptr ? nearest->availableGeometry() : QRect();
+}
+
+bool compositorPlacesPopups() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+PopupOwner popupOwnerAt(QPoint topLeft, QPoint at) {
+    PopupOwner owner{topLeft.x(), topLeft.y(), {}};
+    if (areaOverride() || !compositorPlacesPopups()) {
+        owner.area = toScreenRect(availableScreenArea(at));
+    }
+    return owner;
 }
 
 ScopedScreenArea::ScopedScreenArea(QRect area) : m_previous(areaOverride()) {

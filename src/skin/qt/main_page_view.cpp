@@ -318,24 +318,15 @@ bool MainPageView::confirmPrimaryClickChange() {
     return m_popups == nullptr || m_popups->confirmPrimaryClickChange();
 }
 
-QPoint MainPageView::globalPoint(const PopupPlacement& placement) const {
-    const QPoint local(placement.x, placement.y);
-    if (const std::optional<QPoint> origin = m_host.screenOrigin()) {
-        return *origin + local;
-    }
-    QWidget* window = m_host.window();
-    return window != nullptr ? window->mapToGlobal(local) : local;
-}
-
 void MainPageView::openAssignmentMenu(const PopupPlacement& placement) {
     if (m_popups) {
-        m_popups->openAssignmentMenu(globalPoint(placement), QSize(placement.width, placement.height));
+        m_popups->openAssignmentMenu(QPoint(placement.x, placement.y), QSize(placement.width, placement.height));
     }
 }
 
 void MainPageView::openLightingModeMenu(const PopupPlacement& placement) {
     if (m_popups) {
-        m_popups->openLightingModeMenu(globalPoint(placement), QSize(placement.width, placement.height));
+        m_popups->openLightingModeMenu(QPoint(placement.x, placement.y), QSize(placement.width, placement.height));
     }
 }
 

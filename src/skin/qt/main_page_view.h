@@ -87,7 +87,6 @@ private:
     void lightingTick();
     // The lighting redraws run while the lighting page is shown in a window one can see.
     void updateLightingRedraws();
-    QPoint globalPoint(const PopupPlacement& placement) const;
     // Tells the macro editor when the page shown before was the macro page and is no more.
     void noticePageLeft(std::uint8_t before);
 

@@ -12,15 +12,16 @@ class PageController;
 class PageHost;
 
 // The popups the main window's pages open: the warning about the primary click, the
-// button-function menu with its submenus, and the lighting-mode menu. Positions are
-// global; sizes are the opener's (each popup cuts them to its rows).
+// button-function menu with its submenus, and the lighting-mode menu. Positions are in
+// the window's coordinates (each popup is a popup of the window); sizes are the
+// opener's (each popup cuts them to its rows).
 class PagePopups {
 public:
     virtual ~PagePopups() = default;
     // Shows the warning box modally; true unless it was cancelled.
     virtual bool confirmPrimaryClickChange() = 0;
-    virtual void openAssignmentMenu(QPoint topLeft, QSize size) = 0;
-    virtual void openLightingModeMenu(QPoint topLeft, QSize size) = 0;
+    virtual void openAssignmentMenu(QPoint inWindow, QSize size) = 0;
+    virtual void openLightingModeMenu(QPoint inWindow, QSize size) = 0;
     // Closes the open popup with every level opened from it.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
