@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "dialogs/qt/popup_accessible.h"
 #include "platform/qt/screen_area.h"
 #include "skin/qt/picture_cache.h"
 
@@ -49,6 +50,7 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_DeleteOnClose);
+    installPopupAccessibility();
 }
 
 QSize MenuDlgBase::cutSize(QSize size) const {
@@ -83,6 +85,9 @@ void MenuDlgBase::openBeside(const MenuDlgBase& anchor, int dy, QSize size) {
 }
 
 void MenuDlgBase::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(event->key())) {
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -187,6 +192,7 @@ int MenuDlgBase::rowAtPoint(QPoint pos) const {
 }
 
 void MenuDlgBase::hover(QPoint pos) {
+    m_keyHover = false;
     const int row = rowAtPoint(pos);
     if (row != m_hovered) {
         m_hovered = row;
