@@ -478,6 +478,14 @@ bool PageController::wheel(std::int32_t x, std::int32_t y, int notches) {
     return true;
 }
 
+bool PageController::keyStep(std::int32_t entry, int steps) {
+    if (!stepSlider(entry, steps)) {
+        return false;
+    }
+    m_actions.requestRedraw(RedrawArea::WholeWindow, true);
+    return true;
+}
+
 void PageController::releaseBar() {
     const std::int32_t entry = m_state.hoverMain;
     if (entry == kMinimise || entry == kExit || entry == kCloseToTray) {

@@ -32,6 +32,9 @@ public:
     // The mouse wheel at (x, y), in notches (positive: away from the user). Over a slider
     // it moves the slider's value by one step per notch; returns whether it did.
     bool wheel(std::int32_t x, std::int32_t y, int notches);
+    // A key on a focused slider of the page shown: `steps` of the slider's steps, as the
+    // wheel moves it (the value stops at either end); returns whether it is such a slider.
+    bool keyStep(std::int32_t entry, int steps);
     // The pointer's real position, without a move event: when a popup has closed or the
     // window is shown, restored or raised. Nothing when the pointer is not over the
     // window. Hover follows it; nothing is pressed or dragged.

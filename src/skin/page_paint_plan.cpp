@@ -20,24 +20,6 @@ constexpr std::int32_t kFirstSlotEntry = 20;
 constexpr std::int32_t kFirstSlotArea = 35;
 constexpr std::int32_t kWheelModeEntry = 31;
 
-// Controls the lighting modes do not use, greyed out from "led_null.jpg".
-constexpr std::array<std::int32_t, 5> kGreyMode0 = {72, 75, 74, 50, 71};
-constexpr std::array<std::int32_t, 4> kGreyMode1 = {74, 72, 50, 71};
-constexpr std::array<std::int32_t, 5> kGreyMode2 = {75, 74, 73, 50, 71};
-constexpr std::array<std::int32_t, 5> kGreyMode3 = {75, 74, 73, 72, 50};
-constexpr std::array<std::int32_t, 6> kGreyMode4 = {75, 74, 73, 72, 50, 71};
-
-std::span<const std::int32_t> greyedEntries(std::uint8_t ledType) {
-    switch (ledType) {
-    case 0: return kGreyMode0;
-    case 1: return kGreyMode1;
-    case 2: return kGreyMode2;
-    case 3: return kGreyMode3;
-    case 4: return kGreyMode4;
-    default: return {};
-    }
-}
-
 // A bar of `length` pixels from the entry's left edge.
 SkinRect barRect(const SkinButton& button, long long length) {
     if (length <= 0) {
@@ -202,7 +184,7 @@ private:
                 }
             }
         }
-        for (const std::int32_t entry : greyedEntries(m_record.ledType)) {
+        for (const std::int32_t entry : greyedLightingEntries(m_record.ledType)) {
             copy(PagePicture::LedNull, led, entry);
         }
     }
@@ -347,6 +329,24 @@ private:
 };
 
 }  // namespace
+
+// The controls each lighting mode greys out.
+constexpr std::array<std::int32_t, 5> kGreyMode0 = {72, 75, 74, 50, 71};
+constexpr std::array<std::int32_t, 4> kGreyMode1 = {74, 72, 50, 71};
+constexpr std::array<std::int32_t, 5> kGreyMode2 = {75, 74, 73, 50, 71};
+constexpr std::array<std::int32_t, 5> kGreyMode3 = {75, 74, 73, 72, 50};
+constexpr std::array<std::int32_t, 6> kGreyMode4 = {75, 74, 73, 72, 50, 71};
+
+std::span<const std::int32_t> greyedLightingEntries(std::uint8_t ledType) {
+    switch (ledType) {
+    case 0: return kGreyMode0;
+    case 1: return kGreyMode1;
+    case 2: return kGreyMode2;
+    case 3: return kGreyMode3;
+    case 4: return kGreyMode4;
+    default: return {};
+    }
+}
 
 PagePaintPlan buildPagePaintPlan(const PageViewState& state, const PageModel& model,
                                  const MacroPageStatus& macro) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,9 @@ struct PagePaintPlan {
     std::uint8_t page = kPageMain;
     std::vector<PaintOp> ops;
 };
+
+// The lighting-page areas a mode does not use, greyed out from "led_null.jpg".
+std::span<const std::int32_t> greyedLightingEntries(std::uint8_t ledType);
 
 PagePaintPlan buildPagePaintPlan(const PageViewState& state, const PageModel& model,
                                  const MacroPageStatus& macro);

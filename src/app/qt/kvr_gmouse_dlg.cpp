@@ -35,6 +35,7 @@
 #include "skin/picture_names.h"
 #include "dialogs/qt/button_menu_popups.h"
 #include "dialogs/qt/dialog_gun.h"
+#include "dialogs/qt/menu_dlg_base.h"
 #include "macro/macro_file.h"
 #include "editor/qt/macro_page.h"
 #include "editor/qt/macro_page_keys.h"
@@ -818,7 +819,15 @@ void CKVR_GMouseDlg::keyPressEvent(QKeyEvent* event) {
         m_pageView->dismissPopups();
         return;
     }
+    // The open popup, else the page's keyboard focus, takes the key.
+    if (MenuDlgBase::forwardKey(this, event) || m_pageView->keyPress(event->key(), event->modifiers())) {
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool CKVR_GMouseDlg::focusNextPrevChild(bool next) {
+    return m_pageView->focusNext(next) || QDialog::focusNextPrevChild(next);
 }
 
 void CKVR_GMouseDlg::contextMenuEvent(QContextMenuEvent* event) {

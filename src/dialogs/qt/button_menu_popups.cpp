@@ -3,6 +3,8 @@
 #include "app/session.h"
 #include "dialogs/led_mode_menu.h"
 #include "dialogs/sub_menu_switch.h"
+#include "dialogs/qt/popup_accessible.h"
+#include "dialogs/qt/skin_dialog_accessible.h"
 #include "dialogs/qt/warning_dlg.h"
 #include "platform/qt/screen_area.h"
 #include "skin/main_layouts.h"
@@ -31,6 +33,8 @@ std::unique_ptr<PageView> makeMainPageView(PageHost& host) {
 
 ButtonMenuPopups::ButtonMenuPopups(PageHost& host, PageController& controller)
     : m_host(host), m_controller(controller) {
+    installPopupAccessibility();
+    installSkinDialogAccessibility();
     m_switchTimer.setSingleShot(true);
     m_switchTimer.setInterval(kSubMenuSwitchDelayMs);
     QObject::connect(&m_switchTimer, &QTimer::timeout, [this] { switchLevels(); });
@@ -107,6 +111,7 @@ void ButtonMenuPopups::openAssignmentMenu(QPoint inWindow, QSize size) {
     rows.painted = [this](int row) { menuPainted(row); };
     rows.dismiss = [this] { dismiss(); };
     rows.lost = [this] { chainLost(); };
+    rows.openNext = [this](int row) { return openSubMenuByKey(row); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::ButtonFunction, 0, std::move(rows), m_host.window());
     m_menu->openAt(inWindow, size, m_host.screenOrigin());
 }
@@ -132,6 +137,14 @@ void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
 
 void ButtonMenuPopups::menuPainted(int hoveredRow) {
     if (m_menu == nullptr || m_menu->mode() != MenuDlgMode::ButtonFunction) {
+        return;
+    }
+    if (m_menu->hoverFromKeyboard()) {
+        // The keyboard opens a next level with Right; moving on closes it.
+        m_switchTimer.stop();
+        if (m_subMenu != nullptr && m_subMenu->parentRow() != hoveredRow) {
+            closeSubMenu();
+        }
         return;
     }
     const int openRow = m_subMenu != nullptr ? m_subMenu->parentRow() : kNoRow;
@@ -166,6 +179,12 @@ void ButtonMenuPopups::subMenuPainted(int hoveredRow) {
     // The pointer is in the submenu: a pending change of the menu's row is off.
     if (hoveredRow != kNoRow) {
         m_switchTimer.stop();
+    }
+    if (m_subMenu->hoverFromKeyboard()) {
+        if (m_macroList != nullptr && m_macroList->groupRow() != hoveredRow) {
+            closeMacroList();
+        }
+        return;
     }
     const int groupCount = static_cast<int>(m_names.groupNames.size());
     const bool opensList =
@@ -233,6 +252,13 @@ void ButtonMenuPopups::openSubMenu(int parentRow) {
     rows.entered = [this] { m_switchTimer.stop(); };
     rows.lost = [this] { chainLost(); };
     // A popup of the menu, so that the window system keeps the levels together.
+    rows.openNext = [this, parentRow](int row) { return openMacroListByKey(parentRow, row); };
+    rows.closeLevel = [this] {
+        closeSubMenu();
+        if (m_menu != nullptr) {
+            m_menu->takeKeys();
+        }
+    };
     m_subMenu = new CSubMenuDlg(skin(), parentRow, groups, subMenuRowCount(parentRow, m_names),
                                 std::move(rows), m_menu);
     const int dy = subMenuOffsetRows(parentRow, m_names) * m_menu->menuGeometry().rowHeight();
@@ -260,10 +286,43 @@ void ButtonMenuPopups::openMacroList(int groupRow) {
     rows.dismiss = [this] { dismiss(); };
     rows.entered = [this] { m_switchTimer.stop(); };
     rows.lost = [this] { chainLost(); };
+    rows.closeLevel = [this] {
+        closeMacroList();
+        if (m_subMenu != nullptr) {
+            m_subMenu->takeKeys();
+        }
+    };
     m_macroList = new MacSelMenuDlg(skin(), groupRow, macroListRowCount(groupRow, m_names),
                                     std::move(rows), m_subMenu);
     const int dy = m_subMenu->rowScroll().rowTop(groupRow);  // where the row is shown
     m_macroList->openBeside(dy, kNextLevelSize);
+}
+
+bool ButtonMenuPopups::openSubMenuByKey(int row) {
+    if (!opensSubMenu(row)) {
+        return false;
+    }
+    if (m_subMenu == nullptr || m_subMenu->parentRow() != row) {
+        openSubMenu(row);
+    }
+    if (m_subMenu != nullptr) {
+        m_subMenu->handleKey(Qt::Key_Home);
+    }
+    return true;
+}
+
+bool ButtonMenuPopups::openMacroListByKey(int parentRow, int row) {
+    const int groupCount = static_cast<int>(m_names.groupNames.size());
+    if (!subMenuListsGroups(parentRow) || row < 1 || row > groupCount) {
+        return false;
+    }
+    if (m_macroList == nullptr || m_macroList->groupRow() != row) {
+        openMacroList(row);
+    }
+    if (m_macroList != nullptr) {
+        m_macroList->handleKey(Qt::Key_Home);
+    }
+    return true;
 }
 
 void ButtonMenuPopups::closeMacroList() {

@@ -53,6 +53,9 @@ private:
     void followPointer();
     void openSubMenu(int parentRow);
     void openMacroList(int groupRow);
+    // Right or Enter on a row: the next level opens with the keyboard in it.
+    bool openSubMenuByKey(int row);
+    bool openMacroListByKey(int parentRow, int row);
     // The pause before a change of row replaces an open next level has passed.
     void switchLevels();
 

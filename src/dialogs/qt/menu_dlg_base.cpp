@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "dialogs/qt/popup_accessible.h"
 #include "platform/qt/screen_area.h"
 #include "platform/screen_fit.h"
 #include "skin/qt/picture_cache.h"
@@ -54,6 +55,7 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
     setAttribute(Qt::WA_DeleteOnClose);
     // A press outside the chain closes it and is not handed on to what lies below.
     setAttribute(Qt::WA_NoMouseReplay);
+    installPopupAccessibility();
 }
 
 MenuDlgBase* MenuDlgBase::lowerLevel() const {
@@ -123,6 +125,9 @@ void MenuDlgBase::closeEvent(QCloseEvent* event) {
 }
 
 void MenuDlgBase::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(event->key())) {
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;
@@ -235,6 +240,7 @@ int MenuDlgBase::rowAtPoint(QPoint pos) const {
 }
 
 void MenuDlgBase::hover(QPoint pos) {
+    m_keyHover = false;
     const int row = rowAtPoint(pos);
     if (row != m_hovered) {
         m_hovered = row;

@@ -42,6 +42,10 @@ struct MenuDlgRows {
     // the popup: the compositor's dismissal, the focus going to another program). Runs
     // after the close, from the event loop.
     std::function<void()> lost;
+    // The keyboard: Right (or Enter) on a row that opens a next level opens it and
+    // returns true; Left closes this level (none: Left does nothing).
+    std::function<bool(int row)> openNext;
+    std::function<void()> closeLevel;
 };
 
 // A skinned popup list: the normal picture as background, the row under the mouse from
@@ -88,6 +92,25 @@ public:
     QImage render();
     MenuRowScroll& rowScroll() { return m_scroll; }
 
+    // The keyboard (menu_dlg_keys.cpp): Up/Down/Home/End move the row, Enter chooses it,
+    // Right opens a next level, Left closes this one. True when the key was used.
+    bool handleKey(int key);
+    // A key that reached the owner window goes to its popup that has the keyboard (the
+    // level opened or entered last by the keyboard, else the first open one).
+    static bool forwardKey(QWidget* owner, QKeyEvent* event);
+    // This popup gets the keys the owner window forwards.
+    void takeKeys();
+    // The row marked by the keyboard, not by the pointer.
+    bool hoverFromKeyboard() const { return m_keyHover; }
+    void setKeyboardRow(int row);
+    // What the rows are, for assistive technology and the keyboard.
+    int rowCount() const { return m_hitRows; }
+    QString rowText(int row) const;
+    std::optional<QColor> rowFill(int row) const;
+    bool rowUsable(int row) const;
+    // Chooses a row as a click on it does.
+    void chooseRow(int row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -125,6 +148,7 @@ private:
     MenuDlgRows m_rows;
     MenuRowScroll m_scroll;
     int m_hovered = kNoRow;
+    bool m_keyHover = false;
     bool m_pressed = false;
     QImage m_canvas;
     QRect m_placed;

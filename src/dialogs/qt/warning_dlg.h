@@ -25,6 +25,7 @@ public:
                QWidget* parent = nullptr);
 
     std::int32_t hoveredArea() const { return m_state.hovered(); }
+    const SkinLayout& layout() const { return m_state.layout(); }
     const QRegion& windowRegion() const { return m_region; }
 
     void reject() override;

@@ -210,6 +210,9 @@ bool CListBoxXI::event(QEvent* e) {
 }
 
 void CListBoxXI::keyPressEvent(QKeyEvent* event) {
+    if (handleCommandKey(event)) {
+        return;
+    }
     // Ctrl+A is the character code 1.
     if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier) != 0) {
         sendEditCharacter();

@@ -79,6 +79,8 @@ protected:
 
 private:
     void closeEditor();
+    // F2, Enter and the context-menu key (list_box_keys.cpp); true when used.
+    bool handleCommandKey(QKeyEvent* event);
 
     ListBoxKind m_kind;
     const ListImageList* m_images = nullptr;

@@ -1,7 +1,9 @@
 #include "skin/qt/main_page_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -83,6 +85,7 @@ MainPageView::MainPageView(PageHost& host, const PagePopupsFactory& popups)
     if (QCoreApplication::instance() != nullptr) {
         m_pendingPage = pageFromArguments(QCoreApplication::arguments());
     }
+    registerPageAccess(m_host.window(), this);
 }
 
 void MainPageView::prepare() {
@@ -95,6 +98,7 @@ void MainPageView::prepare() {
 }
 
 MainPageView::~MainPageView() {
+    unregisterPageAccess(m_host.window(), this);
     shutDown();
 }
 
@@ -171,8 +175,10 @@ void MainPageView::paint(QPainter& painter, const QRegion& dirty) {
                    },
                    op);
     }
+    drawFocusRing(p);
     m_surface.end();
     m_surface.present(painter, dirty);
+    notifyAccess();
 }
 
 void MainPageView::mouseMove(QPoint pos, Qt::MouseButtons) {
@@ -186,6 +192,7 @@ void MainPageView::mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton butt
         return;
     }
     m_pressGlobal = globalPos;
+    m_keyboard.showRing(false);  // the mouse took over from the keyboard
     prepare();
     const std::uint8_t before = currentPage();
     m_controller.press(pos.x(), pos.y());
@@ -408,6 +415,197 @@ void MainPageView::lightingTick() {
     }
     m_host.requestFullRedraw();
     m_lightingTimer.setInterval(lightingRedrawInterval(m_host.session().config().ledCycleTime));
+}
+
+}  // namespace gm
+
+namespace gm {
+
+// --- The keyboard and assistive technology ---
+
+namespace {
+
+std::optional<PageKey> pageKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return std::nullopt;
+    }
+    switch (key) {
+    case Qt::Key_Tab: return (modifiers & Qt::ShiftModifier) != 0 ? PageKey::BackTab : PageKey::Tab;
+    case Qt::Key_Backtab: return PageKey::BackTab;
+    case Qt::Key_Left: return PageKey::Left;
+    case Qt::Key_Right: return PageKey::Right;
+    case Qt::Key_Up: return PageKey::Up;
+    case Qt::Key_Down: return PageKey::Down;
+    case Qt::Key_Space: return PageKey::Space;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return PageKey::Enter;
+    case Qt::Key_PageUp: return PageKey::PageUp;
+    case Qt::Key_PageDown: return PageKey::PageDown;
+    case Qt::Key_Home: return PageKey::Home;
+    case Qt::Key_End: return PageKey::End;
+    default: return std::nullopt;
+    }
+}
+
+const AccessControl* findControl(const std::vector<AccessControl>& controls, const std::optional<AccessId>& id) {
+    if (!id) {
+        return nullptr;
+    }
+    for (const AccessControl& c : controls) {
+        if (c.id == *id) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// The focus ring: the hover colour of the captions, one pixel inside the control.
+const QColor kFocusRing(0x01, 0xFF, 0xF6);
+
+}  // namespace
+
+std::vector<AccessControl> MainPageView::accessControls() {
+    prepare();
+    return pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus());
+}
+
+QWidget* MainPageView::accessWidget(const AccessId& id) {
+    const std::vector<AccessControl> all = accessControls();
+    const AccessControl* c = findControl(all, id);
+    return c != nullptr && c->id.layout == AccessLayout::ChildWindow ? childWidgetAt(m_host.window(), c->rect)
+                                                                     : nullptr;
+}
+
+void MainPageView::activateControl(const AccessId& id) {
+    const std::vector<AccessControl> all = accessControls();
+    const AccessControl* c = findControl(all, id);
+    if (c == nullptr || c->disabled) {
+        return;
+    }
+    if (c->id.layout == AccessLayout::ChildWindow) {
+        moveFocus(id);
+        return;
+    }
+    const auto point = accessClickPoint(*c, m_controller.state(), m_controller.model());
+    if (!point) {
+        return;
+    }
+    const bool ring = m_keyboard.ringShown();
+    const QPoint at(point->first, point->second);
+    QWidget* window = m_host.window();
+    const QPoint global = window != nullptr ? window->mapToGlobal(at) : at;
+    // The click the mouse would make there: the same press and release, nothing else.
+    mousePress(at, global, Qt::LeftButton, Qt::LeftButton);
+    mouseRelease(at, Qt::LeftButton, Qt::NoButton);
+    m_keyboard.showRing(ring);
+    // Hover goes back to where the pointer really is.
+    followPointer();
+    m_host.requestFullRedraw();
+    notifyAccess();
+}
+
+bool MainPageView::accessStep(const AccessId& id, int steps) {
+    prepare();
+    const std::uint8_t page = currentPage();
+    const bool shown = (id.layout == AccessLayout::Advanced && page == kPageAdvanced) ||
+                       (id.layout == AccessLayout::Lighting && page == kPageLighting);
+    if (!shown || !m_controller.keyStep(id.entry, steps)) {
+        return false;
+    }
+    notifyAccess();
+    return true;
+}
+
+void MainPageView::moveFocus(std::optional<AccessId> id) {
+    m_keyboard.setFocus(id);
+    m_keyboard.showRing(true);
+    QWidget* window = m_host.window();
+    if (id && id->layout == AccessLayout::ChildWindow) {
+        if (QWidget* child = accessWidget(*id)) {
+            child->setFocus(Qt::TabFocusReason);
+        }
+    } else if (window != nullptr && QApplication::focusWidget() != window) {
+        window->setFocus(Qt::TabFocusReason);
+    }
+    m_host.requestFullRedraw();
+    notifyAccess();
+}
+
+bool MainPageView::focusNext(bool next) {
+    if (m_popups != nullptr && m_popups->isOpen()) {
+        dismissPopups();
+    }
+    const std::vector<AccessControl> all = accessControls();
+    std::optional<AccessId> from = m_keyboard.focus();
+    // From a child window (a list the mouse clicked into) the walk goes on after it.
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused != m_host.window()) {
+        for (const AccessControl& c : all) {
+            if (c.id.layout == AccessLayout::ChildWindow &&
+                (childWidgetAt(m_host.window(), c.rect) == focused ||
+                 (focused->parentWidget() != nullptr && childWidgetAt(m_host.window(), c.rect) == focused->parentWidget()))) {
+                from = c.id;
+            }
+        }
+    }
+    const std::optional<AccessId> to = PageKeyboard::nextStop(all, from, next);
+    if (!to) {
+        return false;
+    }
+    moveFocus(to);
+    return true;
+}
+
+bool MainPageView::keyPress(int key, Qt::KeyboardModifiers modifiers) {
+    const std::optional<PageKey> pageKey = pageKeyOf(key, modifiers);
+    if (!pageKey || (m_popups != nullptr && m_popups->isOpen())) {
+        return false;
+    }
+    if (*pageKey == PageKey::Tab || *pageKey == PageKey::BackTab) {
+        return focusNext(*pageKey == PageKey::Tab);
+    }
+    const std::vector<AccessControl> all = accessControls();
+    const std::optional<AccessId> before = m_keyboard.focus();
+    const PageKeyResult result = m_keyboard.key(*pageKey, all);
+    if (result.focusMoved) {
+        moveFocus(m_keyboard.focus());
+    } else if (result.activate) {
+        activateControl(*result.activate);
+    } else if (result.sliderSteps != 0 && before) {
+        accessStep(*before, result.sliderSteps);
+    } else if (result.handled) {
+        m_host.requestFullRedraw();  // the ring shows again
+    }
+    return result.handled;
+}
+
+void MainPageView::drawFocusRing(QPainter& painter) {
+    if (!m_keyboard.ringShown()) {
+        return;
+    }
+    QWidget* window = m_host.window();
+    if (window != nullptr && QApplication::focusWidget() != nullptr && QApplication::focusWidget() != window) {
+        return;  // a child window has the focus and shows it itself
+    }
+    const std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(),
+                                                              macroPageStatus());
+    const AccessControl* c = findControl(all, m_keyboard.focus());
+    if (c == nullptr || c->id.layout == AccessLayout::ChildWindow) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(kFocusRing);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(c->rect.left + 1, c->rect.top + 1, c->rect.width() - 3, c->rect.height() - 3));
+    painter.restore();
+}
+
+void MainPageView::notifyAccess() {
+    m_accessNotifier.update(m_host.window(),
+                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus()),
+                            m_keyboard.focus());
 }
 
 }  // namespace gm

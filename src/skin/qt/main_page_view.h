@@ -11,6 +11,8 @@
 
 #include "skin/page_actions.h"
 #include "skin/page_controller.h"
+#include "skin/page_keyboard.h"
+#include "skin/qt/page_accessible.h"
 #include "skin/qt/page_popups.h"
 #include "skin/qt/page_view.h"
 #include "skin/qt/skin_surface.h"
@@ -31,7 +33,7 @@ struct MacroPageHooks {
 
 // The main window's four pages: the page logic (PageController) over the window the
 // shell provides, painting each page from its paint plan.
-class MainPageView final : public PageView, private PageActions {
+class MainPageView final : public PageView, private PageActions, private PageAccessProvider {
 public:
     // Without a popup factory the pages open no popups (and ask no warning).
     MainPageView(PageHost& host, const PagePopupsFactory& popups);
@@ -50,6 +52,14 @@ public:
     void dismissPopups() override;
     void wheel(QPoint pos, int angleDelta) override;
     QString tooltipAt(QPoint pos) override;
+    bool keyPress(int key, Qt::KeyboardModifiers modifiers) override;
+    bool focusNext(bool next) override;
+
+    // The drawn controls of the page shown, and their keyboard focus.
+    std::vector<AccessControl> controls() { return accessControls(); }
+    const PageKeyboard& keyboard() const { return m_keyboard; }
+    // A click on a control as the mouse makes it (its default action, Space and Enter).
+    void activateControl(const AccessId& id);
 
     // Shows a page (0 main, 1 advanced, 2 macro, 3 lighting), as its tab does.
     void showPage(std::uint8_t page);
@@ -82,6 +92,20 @@ private:
     void runMacroPageCommand(MacroPageCommand command) override;
     void startLightingRedraws() override;
 
+    // PageAccessProvider
+    std::vector<AccessControl> accessControls() override;
+    void accessActivate(const AccessId& id) override { activateControl(id); }
+    bool accessStep(const AccessId& id, int steps) override;
+    std::optional<AccessId> accessFocus() const override { return m_keyboard.focus(); }
+    void accessSetFocus(const AccessId& id) override { moveFocus(id); }
+    QWidget* accessWidget(const AccessId& id) override;
+
+    // The keyboard focus to a control (a child window takes the real focus).
+    void moveFocus(std::optional<AccessId> id);
+    // Tells assistive technology what changed.
+    void notifyAccess();
+    void drawFocusRing(QPainter& painter);
+
     PageModel currentModel();
     void prepare();
     void lightingTick();
@@ -101,6 +125,8 @@ private:
     QPoint m_pressGlobal;
     int m_wheelRemainder = 0;  // eighths of a degree not yet a whole notch
     std::optional<std::uint8_t> m_pendingPage;
+    PageKeyboard m_keyboard;
+    PageAccessNotifier m_accessNotifier;
 };
 
 // "--page N" of the command line (0..3), if given.

@@ -102,6 +102,17 @@ public:
         (void)pos;
         (void)angleDelta;
     }
+    // A key for the page (the keyboard focus among its drawn controls); true when used.
+    virtual bool keyPress(int key, Qt::KeyboardModifiers modifiers) {
+        (void)key;
+        (void)modifiers;
+        return false;
+    }
+    // Tab (next) or Shift+Tab moves the keyboard focus; true when the page took it.
+    virtual bool focusNext(bool next) {
+        (void)next;
+        return false;
+    }
     // The tooltip of a point, empty for none.
     virtual QString tooltipAt(QPoint pos) {
         (void)pos;
