@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idempotent set-up on Debian 12: installs the packages that are missing, configures and
 # builds. Sourced by run.sh and test.sh; usable alone: scripts/setup.sh [--core-only]
 set -euo pipefail
@@ -9,7 +10,8 @@ BUILD_DIR="${GMOUSE_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libhidapi-dev libudev-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev)
+  libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
+  libdbus-1-dev dbus-daemon)
 
 install_missing_packages() {
   local missing=()
