@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idempotent set-up on Debian 12: installs the packages that are missing, configures and
 # builds. Sourced by run.sh and test.sh; usable alone: scripts/setup.sh [--core-only]
 set -euo pipefail
@@ -11,7 +12,8 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libhidapi-dev libudev-dev libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
   umockdev libumockdev-dev
-  weston qt6-wayland)
+  weston qt6-wayland
+  libdbus-1-dev dbus-daemon)
 
 install_missing_packages() {
   local missing=()

@@ -35,6 +35,27 @@ bool FakeDesktopSettings::setWheelScrollLines(int lines) {
     return true;
 }
 
+void FakeDesktopSettings::withdraw(bool speed, bool wheelLines) {
+    std::lock_guard lock(m_mutex);
+    if (speed) {
+        m_speed.reset();
+    }
+    if (wheelLines) {
+        m_wheelLines.reset();
+    }
+}
+
+bool FakeDesktopSettings::leftAlone() {
+    std::lock_guard lock(m_mutex);
+    return m_leftAlone;
+}
+
+bool FakeDesktopSettings::setLeaveAloneSwitch(bool on) {
+    std::lock_guard lock(m_mutex);
+    m_leftAlone = on;
+    return true;
+}
+
 std::vector<int> FakeDesktopSettings::speedChanges() const {
     std::lock_guard lock(m_mutex);
     return m_speedChanges;

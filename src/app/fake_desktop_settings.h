@@ -19,6 +19,11 @@ public:
     std::optional<int> wheelScrollLines() override;
     bool setWheelScrollLines(int lines) override;
 
+    // The desktop stops offering a setting.
+    void withdraw(bool speed, bool wheelLines);
+    bool leftAlone() override;
+    bool setLeaveAloneSwitch(bool on) override;
+
     std::vector<int> speedChanges() const;
     std::vector<int> wheelChanges() const;
 
@@ -28,6 +33,7 @@ private:
     std::optional<int> m_wheelLines;
     std::vector<int> m_speedChanges;
     std::vector<int> m_wheelChanges;
+    bool m_leftAlone = false;
 };
 
 }  // namespace gm

@@ -231,6 +231,7 @@ public:
     RecoilMacroTable& recoilMacros() { return m_recoilMacros; }
     GroupList& groups() { return m_groups; }
     DeviceLink& link() { return *m_link; }
+    DesktopSettings& desktop() { return m_desktop; }
     UiDispatcher& dispatcher() { return m_dispatcher; }
     WorkerFlags& workerFlags() { return m_flags; }
     bool devicePresent() const { return m_devicePresent; }

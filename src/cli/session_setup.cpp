@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "config/config_file.h"
+
 namespace gm::cli {
 
 std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, int& exitCode,
@@ -18,11 +20,8 @@ std::unique_ptr<SessionSetup> SessionSetup::create(const CliOptions& options, in
         exitCode = kExitFailure;
         return nullptr;
     }
-    if (options.keepDesktop) {
-        setup->m_desktop = std::make_unique<NoDesktopSettings>();
-    } else {
-        setup->m_desktop = makeSystemDesktopSettings();
-    }
+    setup->m_desktop = makeSystemDesktopSettings(options.keepDesktop,
+                                                 configFileIn(options.folders.configFolder()));
     setup->m_session = std::make_unique<Session>(options.folders, setup->m_device->link(),
                                                  setup->m_dispatcher, *setup->m_desktop);
     setup->m_session->setWorkersEnabled(false);

@@ -6,6 +6,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/counting_stderr_sink.h"
+#include "app/desktop_settings.h"
 #include "cli/session_setup.h"
 #include "cli/settings_model.h"
 #include "config/config_file.h"
@@ -52,6 +53,25 @@ void printSetHelp(const CliOptions& options) {
     }
     std::cout << line << "\n"
               << "\n`gmousectl show` prints each setting in the words set takes back.\n";
+}
+
+// The two speeds only reach the desktop: says so when they will not.
+void desktopNotice(const CliOptions& options, std::string_view setting,
+                   const std::filesystem::path& configFile) {
+    const bool pointer = setting == "pointer-speed";
+    if (!pointer && setting != "wheel-speed") {
+        return;
+    }
+    const auto desktop = makeSystemDesktopSettings(options.keepDesktop, configFile);
+    const char* what = pointer ? "the pointer speed" : "the wheel lines";
+    if (desktop->leftAlone()) {
+        std::cerr << "gmousectl: the desktop's pointer settings are left alone ("
+                  << (desktop->keptByOption() ? "--keep-desktop" : "the switch in the configuration")
+                  << "): " << what << " is stored, not applied\n";
+    } else if (!(pointer ? desktop->offersMouseSpeed() : desktop->offersWheelLines())) {
+        std::cerr << "gmousectl: this desktop (" << desktop->desktopName() << ") has no setting for "
+                  << what << ": it is stored, not applied\n";
+    }
 }
 
 int set(CommandContext& ctx) {
@@ -118,6 +138,7 @@ int set(CommandContext& ctx) {
     if (!notice.empty()) {
         std::cerr << "gmousectl: " << notice << "\n";
     }
+    desktopNotice(ctx.options, setting->name, session.folders().configFile);
     if (apply) {
         const DownloadResult result = session.DownloadConfiguration();
         return setup->finish(result == DownloadResult::Done && sink.count() == 0 ? kExitOk : kExitFailure);

@@ -265,3 +265,56 @@ TEST(PageArguments, ScreenshotOfTheAdvancedPageShowsItsTabSelected) {
 
 }  // namespace
 }  // namespace gm
+
+namespace gm {
+namespace {
+
+// The performance page's part for the desktop's settings.
+TEST_F(MainPageViewTest, ASettingTheDesktopLacksIsGreyedExplainedAndInert) {
+    host.desktop().withdraw(false, true);  // a desktop with a pointer speed only (GNOME)
+    host.session().uiLanguage() = 1;
+    host.session().config().wheelSpeed = 4;
+    host.session().config().pointerSpeed = 4;
+    view().showPage(kPageAdvanced);
+    const QImage frame = host.render(view());
+    const QImage& normal = host.picture("advanced_normal.jpg");
+    const SkinButton& wheel = advancedEntry(18);
+    const SkinButton& pointer = advancedEntry(1);
+    // The wheel slider lies under the veil: darker than the page's own picture.
+    const QPoint w(wheel.left + wheel.width - 3, wheel.top + wheel.height / 2);
+    EXPECT_NE(rgbAt(frame, w), rgbAt(normal, w));
+    const QPoint p(pointer.left + pointer.width - 3, pointer.top + pointer.height / 2);
+    EXPECT_EQ(rgbAt(frame, p), rgbAt(normal, p));
+
+    EXPECT_EQ(view().tooltipAt(centre(wheel)), QStringLiteral("This desktop has no setting for the wheel scroll lines"));
+    EXPECT_NE(view().tooltipAt(centre(pointer)), QStringLiteral("This desktop has no setting for the pointer speed"));
+    press(w);
+    release(w);
+    view().wheel(centre(wheel), 120);
+    EXPECT_EQ(host.session().config().wheelSpeed, 4);
+    press(p);
+    release(p);
+    EXPECT_EQ(host.session().config().pointerSpeed, 10);
+}
+
+TEST_F(MainPageViewTest, TheSwitchLeavesTheDesktopAlone) {
+    view().showPage(kPageAdvanced);
+    const SkinRect r = leaveAloneSwitchRect(host.layouts().advanced);
+    ASSERT_FALSE(r.isEmpty());
+    // The line lies between the scroll-speed slider and the fire-key heading.
+    EXPECT_GE(r.top, advancedEntry(18).top + advancedEntry(18).height);
+    EXPECT_LE(r.bottom, advancedEntry(30).top);
+    const QPoint box(r.left + 7, (r.top + r.bottom) / 2);
+    const QImage before = host.render(view());
+    press(box);
+    release(box);
+    EXPECT_TRUE(host.desktop().leftAlone());
+    EXPECT_NE(rgbAt(host.render(view()), box), rgbAt(before, box));
+    EXPECT_FALSE(view().tooltipAt(box).isEmpty());
+    press(box);
+    release(box);
+    EXPECT_FALSE(host.desktop().leftAlone());
+}
+
+}  // namespace
+}  // namespace gm

@@ -104,6 +104,8 @@ public:
     const QFont& interfaceFont() const override { return m_font; }
     FileChooser& fileChooser() override { return m_chooser; }
 
+    FakeDesktopSettings& desktop() { return m_desktop; }
+
     int redraws = 0;
     int immediatePaints = 0;
     std::vector<std::string> calls;

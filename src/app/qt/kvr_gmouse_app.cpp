@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <functional>
+#include <QTimer>
 
 #include "app/desktop_settings.h"
 #include "app/qt/app_desktop_settings.h"
@@ -16,10 +17,12 @@
 #include "app/qt/single_instance.h"
 #include "app/session.h"
 #include "cli/device_setup.h"
+#include "config/config_file.h"
 #include "config/ui_language.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "skin/main_layouts.h"
 #include "skin/qt/main_page_view.h"
+#include "device/emulated_mouse.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
 #include "platform/qt/font_setup.h"
@@ -80,11 +83,8 @@ bool CKVR_GMouseApp::startWindow() {
         return false;
     }
     m_dispatcher = std::make_unique<QtUiDispatcher>();
-    if (m_options.device.keepDesktop) {
-        m_systemDesktop = std::make_unique<NoDesktopSettings>();
-    } else {
-        m_systemDesktop = makeSystemDesktopSettings();
-    }
+    m_systemDesktop = makeSystemDesktopSettings(m_options.device.keepDesktop,
+                                                configFileIn(m_options.device.folders.configFolder()));
     m_desktop = std::make_unique<AppDesktopSettings>(*m_systemDesktop);
     m_session = std::make_unique<Session>(m_options.device.folders, m_device->link(), *m_dispatcher,
                                           *m_desktop);
@@ -98,6 +98,12 @@ bool CKVR_GMouseApp::startWindow() {
     if (m_instance) {
         QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_window.get(),
                          [w = m_window.get()] { w->showAndRestore(); });
+    }
+    m_window->setTrayStart(m_options.tray);
+    if (m_options.device.emuPlugInAfterMs) {
+        if (EmulatedMouse* mouse = m_device->emulator()) {
+            QTimer::singleShot(*m_options.device.emuPlugInAfterMs, m_window.get(), [mouse] { mouse->plugIn(); });
+        }
     }
     const bool running = m_window->OnInitDialog();
     if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {

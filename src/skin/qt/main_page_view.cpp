@@ -1,7 +1,10 @@
 #include "skin/qt/main_page_view.h"
 
 #include <QApplication>
+#include <array>
+
 #include <QCoreApplication>
+#include <QPen>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -12,6 +15,7 @@
 #include "app/session.h"
 #include "config/ui_language.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "skin/main_layouts.h"
 #include "skin/page_paint_plan.h"
 #include "skin/page_tooltips.h"
@@ -175,14 +179,109 @@ void MainPageView::paint(QPainter& painter, const QRegion& dirty) {
                    },
                    op);
     }
+    if (state.currentPage == kPageAdvanced) {
+        paintDesktopPart(p);
+    }
     drawFocusRing(p);
     m_surface.end();
     m_surface.present(painter, dirty);
     notifyAccess();
 }
 
+DesktopPageState MainPageView::desktopState() {
+    DesktopSettings& desktop = m_host.session().desktop();
+    DesktopPageState state;
+    state.pointerOffered = desktop.offersMouseSpeed();
+    state.wheelOffered = desktop.offersWheelLines();
+    state.keptByOption = desktop.keptByOption();
+    state.leftAlone = desktop.leftAlone();
+    return state;
+}
+
+void MainPageView::paintDesktopPart(QPainter& p) {
+    const SkinLayout& advanced = m_host.layouts().advanced;
+    const DesktopPageState state = desktopState();
+    // A setting the desktop lacks: its heading, value and slider under a dark veil.
+    const QColor veil(0x16, 0x16, 0x16, 190);
+    for (const auto& [spot, entries] : {std::pair(DesktopSpot::PointerSlider, std::array<int, 3>{0, 1, 2}),
+                                        std::pair(DesktopSpot::WheelSlider, std::array<int, 3>{17, 18, 19})}) {
+        if (!desktopSpotGreyed(spot, state)) {
+            continue;
+        }
+        for (const int e : entries) {
+            const SkinButton& b = advanced.button(e);
+            if (!b.isEmpty()) {
+                p.fillRect(QRect(b.left, b.top, b.width, b.height), veil);
+            }
+        }
+    }
+    // The switch: a check box in the page's colours, its text beside it.
+    const SkinRect r = leaveAloneSwitchRect(advanced);
+    if (r.isEmpty()) {
+        return;
+    }
+    const bool greyed = desktopSpotGreyed(DesktopSpot::Switch, state);
+    const bool hovered = m_desktopHover == DesktopSpot::Switch && !greyed;
+    const QColor accent(0x07, 0xBC, 0xFF);
+    const QColor grey(0x59, 0x59, 0x59);
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const int box = 14;
+    const QRect square(r.left, r.top + (r.height() - box) / 2, box, box);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(hovered ? accent : grey, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(square.adjusted(0, 0, -1, -1));
+    if (state.leftAlone) {
+        p.fillRect(square.adjusted(3, 3, -3, -3), greyed ? grey : accent);
+    }
+    QFont font = m_host.interfaceFont();
+    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.9 : 9);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect textRect(square.right() + 8, r.top, r.right - square.right() - 8, r.height());
+    const QString text = metrics.elidedText(toQString(leaveAloneText(m_host.session().uiLanguage())),
+                                            Qt::ElideRight, textRect.width());
+    p.setPen(greyed ? grey : (hovered ? accent : white));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.restore();
+}
+
+bool MainPageView::desktopPartTakes(QPoint pos, bool press) {
+    if (currentPage() != kPageAdvanced) {
+        return false;
+    }
+    const DesktopSpot spot = desktopSpotAt(m_host.layouts().advanced, pos.x(), pos.y());
+    if (spot == DesktopSpot::None) {
+        return false;
+    }
+    const DesktopPageState state = desktopState();
+    if (desktopSpotGreyed(spot, state)) {
+        return true;  // a greyed part does nothing
+    }
+    if (spot != DesktopSpot::Switch) {
+        return false;  // the sliders work as ever
+    }
+    if (press) {
+        DesktopSettings& desktop = m_host.session().desktop();
+        if (!desktop.setLeaveAloneSwitch(!state.leftAlone)) {
+            m_host.showMessage(fromUtf8(m_host.session().folders().configFile.string() +
+                                        ": the switch cannot be stored there"));
+        }
+        m_host.requestFullRedraw();
+    }
+    return true;
+}
+
 void MainPageView::mouseMove(QPoint pos, Qt::MouseButtons) {
     prepare();
+    const DesktopSpot spot = currentPage() == kPageAdvanced
+                                 ? desktopSpotAt(m_host.layouts().advanced, pos.x(), pos.y())
+                                 : DesktopSpot::None;
+    if ((spot == DesktopSpot::Switch) != (m_desktopHover == DesktopSpot::Switch)) {
+        m_host.requestRedraw(QRegion(toQRect(leaveAloneSwitchRect(m_host.layouts().advanced))));
+    }
+    m_desktopHover = spot;
     m_controller.mouseMove(pos.x(), pos.y());
 }
 
@@ -194,6 +293,9 @@ void MainPageView::mousePress(QPoint pos, QPoint globalPos, Qt::MouseButton butt
     m_pressGlobal = globalPos;
     m_keyboard.showRing(false);  // the mouse took over from the keyboard
     prepare();
+    if (desktopPartTakes(pos, true)) {
+        return;
+    }
     const std::uint8_t before = currentPage();
     m_controller.press(pos.x(), pos.y());
     noticePageLeft(before);
@@ -244,11 +346,21 @@ void MainPageView::wheel(QPoint pos, int angleDelta) {
     }
     m_wheelRemainder -= notches * kNotch;
     prepare();
+    if (desktopPartTakes(pos, false)) {
+        return;
+    }
     m_controller.wheel(pos.x(), pos.y(), notches);
 }
 
 QString MainPageView::tooltipAt(QPoint pos) {
     prepare();
+    if (currentPage() == kPageAdvanced) {
+        const DesktopSpot spot = desktopSpotAt(m_host.layouts().advanced, pos.x(), pos.y());
+        const std::u16string_view tip = desktopSpotTip(spot, desktopState(), m_host.session().uiLanguage());
+        if (!tip.empty()) {
+            return toQString(tip);
+        }
+    }
     m_controller.followPointer(std::pair(pos.x(), pos.y()));
     const PagePaintPlan plan = buildPagePaintPlan(m_controller.state(), m_controller.model(), macroPageStatus());
     const QFontMetrics metrics(m_host.interfaceFont());

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "skin/desktop_switch.h"
 #include "skin/page_actions.h"
 #include "skin/page_controller.h"
 #include "skin/page_keyboard.h"
@@ -113,6 +114,11 @@ private:
     void updateLightingRedraws();
     // Tells the macro editor when the page shown before was the macro page and is no more.
     void noticePageLeft(std::uint8_t before);
+    // The performance page's part for the desktop's settings (greyed sliders, the switch).
+    DesktopPageState desktopState();
+    void paintDesktopPart(QPainter& p);
+    // Whether a press (or a wheel turn) at pos belongs to that part and was handled there.
+    bool desktopPartTakes(QPoint pos, bool press);
 
     PageHost& m_host;
     PageController m_controller;
@@ -123,6 +129,7 @@ private:
     QTimer m_lightingTimer;
     std::unique_ptr<WindowVisibilityWatch> m_windowWatch;
     QPoint m_pressGlobal;
+    DesktopSpot m_desktopHover = DesktopSpot::None;
     int m_wheelRemainder = 0;  // eighths of a degree not yet a whole notch
     std::optional<std::uint8_t> m_pendingPage;
     PageKeyboard m_keyboard;
