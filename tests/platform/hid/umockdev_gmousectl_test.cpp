@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,25 @@ std::string fileText(const std::filesystem::path& file) {
     return bytes;
 }
 
+// The first line where two traces part, with its number; "" when they are equal.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream inA(a);
+    std::istringstream inB(b);
+    std::string lineA;
+    std::string lineB;
+    for (int number = 1;; ++number) {
+        const bool moreA = static_cast<bool>(std::getline(inA, lineA));
+        const bool moreB = static_cast<bool>(std::getline(inB, lineB));
+        if (!moreA && !moreB) {
+            return "";
+        }
+        if (moreA != moreB || lineA != lineB) {
+            return "line " + std::to_string(number) + ": \"" + (moreA ? lineA : "(end)") + "\" against \"" +
+                   (moreB ? lineB : "(end)") + "\"";
+        }
+    }
+}
+
 // The application folder of the session tests (configuration, built-in, recoil and
 // group macros), used by gmousectl from outside.
 class UmockdevGmousectl : public test::SessionFixture {
@@ -153,7 +173,7 @@ TEST_F(UmockdevGmousectl, ApplySendsWhatTheEmulatedPathSends) {
 
         const std::string trace = fileText(realTrace);
         EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 900);
-        EXPECT_TRUE(trace == fileText(emulatedTrace)) << "the traces differ";
+        EXPECT_EQ(firstDifference(trace, fileText(emulatedTrace)), "");
         const std::string memory = fileText(emulatedMemory);
         const std::vector<std::uint8_t> expected(memory.begin(), memory.end());
         EXPECT_TRUE(node.firmware().memory() == expected) << "the mouse's memory differs";

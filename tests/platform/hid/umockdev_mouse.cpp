@@ -105,8 +105,6 @@ UmockdevMouse::UmockdevMouse(FakeNodeOptions options)
     m_testbed = umockdev_testbed_new();
     const std::string vid = hex4(m_options.ids.vendorId);
     const std::string pid = hex4(m_options.ids.productId);
-    const std::string hidName = "0003:" + hex4Upper(m_options.ids.vendorId) + ":" +
-                                hex4Upper(m_options.ids.productId) + ".0007";
     const std::string minor = m_options.node.substr(6);
     const std::string record =
         std::string("P: ") + kUsbPath + "\n"
@@ -128,7 +126,7 @@ UmockdevMouse::UmockdevMouse(FakeNodeOptions options)
         "E: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/" + m_options.node + "\n"
         "E: MAJOR=" + std::to_string(kHidrawMajor) + "\nE: MINOR=" + minor + "\n"
         "A: dev=" + std::to_string(kHidrawMajor) + ":" + minor + "\n"
-        "L: device=../../../" + hidName + "\n\n";
+        "L: device=../../../" + hidDeviceName() + "\n\n";
     GError* error = nullptr;
     m_handler = umockdev_ioctl_base_new();
     g_signal_connect(m_handler, "handle-ioctl", G_CALLBACK(&UmockdevMouse::onIoctl), this);
@@ -154,9 +152,13 @@ UmockdevMouse::~UmockdevMouse() {
     }
 }
 
+std::string UmockdevMouse::hidDeviceName() const {
+    // Bus (USB), identifiers, and the kernel's running number of HID devices.
+    return "0003:" + hex4Upper(m_options.ids.vendorId) + ":" + hex4Upper(m_options.ids.productId) + ".0007";
+}
+
 std::string UmockdevMouse::hidPath() const {
-    return std::string(kUsbPath) + "/" + kInterface + "/0003:" + hex4Upper(m_options.ids.vendorId) + ":" +
-           hex4Upper(m_options.ids.productId) + ".0007";
+    return std::string(kUsbPath) + "/" + kInterface + "/" + hidDeviceName();
 }
 
 std::string UmockdevMouse::sysPath() const {

@@ -77,6 +77,7 @@ public:
 private:
     static int onIoctl(_UMockdevIoctlBase* handler, _UMockdevIoctlClient* client, void* self);
     void serve(_UMockdevIoctlClient* client);
+    std::string hidDeviceName() const;
     std::string hidPath() const;     // below /sys
     std::string hidrawPath() const;  // below /sys
 
