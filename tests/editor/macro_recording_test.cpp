@@ -80,11 +80,14 @@ TEST(MacroRecording, SyntheticKeysBecomeEventsAndReachNoWidget) {
     EXPECT_EQ(w.stopped, 1);
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
     const Macro& m = w.macro();
-    ASSERT_EQ(m.eventCount, 13);
-    const std::uint8_t kinds[] = {4, 4, 0xE2, 0x2B, 0x2B, 0xE2, 0xE5, 0xE5, 0x43, 0x43, 0x29, 0x28, 0xE3};
-    const std::uint8_t actions[] = {1, 2, 1, 1, 2, 2, 1, 2, 1, 2, 1, 1, 1};
-    const std::uint16_t delays[] = {80, 120, 50, 50, 50, 50, 10, 90, 20, 80, 100, 100, 20};
-    for (std::size_t i = 0; i < 13; ++i) {
+    // Escape, Enter and the logo key are still held at the stop: their releases follow,
+    // the newest first, after the last pause.
+    ASSERT_EQ(m.eventCount, 16);
+    const std::uint8_t kinds[] = {4, 4, 0xE2, 0x2B, 0x2B, 0xE2, 0xE5, 0xE5, 0x43, 0x43, 0x29, 0x28, 0xE3,
+                                  0xE3, 0x28, 0x29};
+    const std::uint8_t actions[] = {1, 2, 1, 1, 2, 2, 1, 2, 1, 2, 1, 1, 1, 2, 2, 2};
+    const std::uint16_t delays[] = {80, 120, 50, 50, 50, 50, 10, 90, 20, 80, 100, 100, 20, 20, 20, 20};
+    for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(m.kind[i], kinds[i]) << i;
         EXPECT_EQ(m.action[i], actions[i]) << i;
         EXPECT_EQ(m.delayAfter[i], delays[i]) << i;
@@ -123,7 +126,8 @@ TEST(MacroRecording, EveryWayOutGivesTheKeyboardBack) {
         if (w.recording) {
             EXPECT_FALSE(w.recording->recording()) << way.name;
             EXPECT_FALSE(w.recording->capture().isCapturing()) << way.name;
-            EXPECT_EQ(w.macro().eventCount, way.stopped == 1 ? 1 : 0) << way.name;
+            // A, still held, gets its release at the stop.
+            EXPECT_EQ(w.macro().eventCount, way.stopped == 1 ? 2 : 0) << way.name;
         }
     }
 }
@@ -143,8 +147,9 @@ TEST(MacroRecording, TheKeyDialogOverARecordingTakesTheKeysAndGivesThemBack) {
     w.key(true, Qt::Key_C, 0x63, 54, 300);
     EXPECT_EQ(dialogKeys, (std::vector<KeyMessage>{{WM_KEYDOWN, 'B'}}));
     w.recording->stop();
-    EXPECT_EQ(w.macro().eventCount, 1);
+    EXPECT_EQ(w.macro().eventCount, 2);  // C and its release, added at the stop
     EXPECT_EQ(w.macro().kind[0], 6);
+    EXPECT_EQ(w.macro().action[1], 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -10,6 +12,9 @@
 #include "editor/macro_editor.h"
 #include "editor/qt/macro_page.h"
 #include "editor/qt/macro_page_keys.h"
+#include "platform/key_capture_control.h"
+#include "skin/main_layouts.h"
+#include "skin/page_actions.h"
 #include "qt/window_fixture.h"
 
 namespace gm::test {
@@ -70,6 +75,15 @@ TEST_F(WindowKeysTest, RecordingEndsWithTheWindow) {
     window.macroPageKeys().toggleRecording();
     ASSERT_TRUE(editor.recording());
     EXPECT_EQ(QWidget::keyboardGrabber(), &window);
+    // No display-wide grab here (as on Wayland): the line under the record button says
+    // where to type.
+    QLabel* hint = window.macroPageKeys().windowKeysHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const std::u16string_view said = windowKeysHint(window.session().uiLanguage());
+    EXPECT_EQ(hint->text(), QString::fromUtf16(said.data(), static_cast<qsizetype>(said.size())));
+    const SkinButton& record = window.layouts().macro.button(static_cast<int>(MacroPageCommand::ToggleRecording));
+    EXPECT_EQ(hint->geometry().top(), record.top + record.height + 2);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0x61, 0);
     QCoreApplication::sendEvent(&window, &press);
     QTimer::singleShot(0, &window, [&] {
@@ -79,7 +93,9 @@ TEST_F(WindowKeysTest, RecordingEndsWithTheWindow) {
     EXPECT_FALSE(editor.recording());
     EXPECT_FALSE(window.macroPageKeys().recording().recording());
     EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
-    EXPECT_EQ(m_session->macroTable().records[0].eventCount, 1) << "what was recorded is kept";
+    EXPECT_EQ(m_session->macroTable().records[0].eventCount, 2)
+        << "what was recorded is kept, with the release of the key still held";
+    EXPECT_FALSE(hint->isVisible());
 }
 
 }  // namespace
