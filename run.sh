@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the window program on the emulated mouse.
 # Without a display it renders the main window offscreen to a picture instead.
 set -euo pipefail

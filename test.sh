@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: the full build, the core under
 # AddressSanitizer + UndefinedBehaviorSanitizer (with the fuzz targets), and the threaded
 # core tests under ThreadSanitizer.

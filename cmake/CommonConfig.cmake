@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the language level, the warnings and the sanitizer flags.
 add_library(gmouse_options INTERFACE)
 target_compile_features(gmouse_options INTERFACE cxx_std_20)

@@ -60,7 +60,7 @@ std::string autostartEntry(const fs::path& program) {
            "Name[zh_CN]=GMouse 游戏鼠标\n"
            "Comment=Start the gaming mouse settings hidden in the notification area\n"
            "Comment[zh_CN]=登录时在通知区域启动游戏鼠标设置\n"
-           "Exec=" + execArgument(program.string()) + " -HIDE\n"
+           "Exec=" + execArgument(program.string()) + " --tray\n"
            "Icon=" + std::string(kDesktopId) + "\n"
            "Terminal=false\n"
            "NoDisplay=true\n"

@@ -5,7 +5,8 @@
 
 // Starting the window at login: an XDG autostart entry,
 // $XDG_CONFIG_HOME/autostart/<id>.desktop (~/.config/autostart when the variable is unset
-// or relative), that starts the program hidden in the notification area (the HIDE switch).
+// or relative), that starts the program hidden in the notification area (--tray), where
+// it waits for the mouse when it is not plugged in.
 namespace gm {
 
 inline constexpr const char* kDesktopId = "org.gmouse.GMouse";
@@ -15,7 +16,7 @@ std::filesystem::path autostartFilePath(const std::string& xdgConfigHome, const 
 // The same from the process's environment.
 std::filesystem::path autostartFilePath();
 
-// The entry's text: starts `program` (an absolute path) with "-HIDE".
+// The entry's text: starts `program` (an absolute path) with "--tray".
 std::string autostartEntry(const std::filesystem::path& program);
 
 // Whether the entry exists (written by us or by the desktop's own settings).

@@ -27,6 +27,7 @@ struct CliOptions {
     std::optional<std::filesystem::path> emuMemoryIn;
     std::optional<std::filesystem::path> emuMemoryOut;
     std::optional<std::size_t> emuUnplugAfter;  // reports before the emulated mouse is pulled
+    std::optional<int> emuPlugInAfterMs;        // the window's emulated mouse comes this late
     std::optional<std::filesystem::path> trace;
     std::optional<std::uint16_t> vendorId;
     std::optional<std::uint16_t> productId;

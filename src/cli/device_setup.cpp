@@ -33,6 +33,7 @@ std::unique_ptr<DeviceSetup> DeviceSetup::create(const CliOptions& options, std:
         if (options.emuStatus7) emu.status7 = *options.emuStatus7;
         if (options.emuFeatureLength) emu.featureLength = static_cast<std::size_t>(*options.emuFeatureLength);
         if (options.emuUnplugAfter) emu.unplugAfterReports = *options.emuUnplugAfter;
+        emu.startUnplugged = options.emuPlugInAfterMs.has_value();
         setup->m_emulator = std::make_unique<EmulatedMouse>(emu);
         if (options.emuMemoryIn && !setup->m_emulator->loadMemoryFile(*options.emuMemoryIn, error)) {
             return nullptr;

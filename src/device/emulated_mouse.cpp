@@ -59,6 +59,7 @@ EmulatedMouse::EmulatedMouse(EmulatedMouseOptions options)
       m_status6(m_options.status6),
       m_status7(m_options.status7),
       m_unplugAfter(m_options.unplugAfterReports) {
+    m_plugged = !m_options.startUnplugged;
     m_noticeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 

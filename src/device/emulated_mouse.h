@@ -33,6 +33,8 @@ struct EmulatedMouseOptions {
     // The mouse pulls itself out when this many feature reports have been exchanged:
     // report number unplugAfterReports + 1 and every later one fail (0: never).
     std::size_t unplugAfterReports = 0;
+    // The mouse starts pulled out (no notice); plugIn() brings it.
+    bool startUnplugged = false;
 };
 
 // One feature report as the emulated mouse saw it.

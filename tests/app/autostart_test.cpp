@@ -31,10 +31,10 @@ TEST(Autostart, TheProgramStartsHiddenAndOddPathsAreQuoted) {
         const char* program;
         const char* exec;
     } cases[] = {
-        {"/usr/bin/gmouse", "Exec=/usr/bin/gmouse -HIDE\n"},
-        {"/opt/my tools/gmouse", "Exec=\"/opt/my tools/gmouse\" -HIDE\n"},
-        {"/opt/a$b/gmouse", "Exec=\"/opt/a\\\\$b/gmouse\" -HIDE\n"},
-        {"/opt/100%/gmouse", "Exec=\"/opt/100%%/gmouse\" -HIDE\n"},
+        {"/usr/bin/gmouse", "Exec=/usr/bin/gmouse --tray\n"},
+        {"/opt/my tools/gmouse", "Exec=\"/opt/my tools/gmouse\" --tray\n"},
+        {"/opt/a$b/gmouse", "Exec=\"/opt/a\\\\$b/gmouse\" --tray\n"},
+        {"/opt/100%/gmouse", "Exec=\"/opt/100%%/gmouse\" --tray\n"},
     };
     for (const auto& c : cases) {
         const std::string entry = autostartEntry(c.program);

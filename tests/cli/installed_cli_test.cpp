@@ -102,6 +102,20 @@ protected:
     std::map<std::string, std::string> installed;
 };
 
+TEST_F(InstalledCli, NothingARunLeavesBehindIsInstalled) {
+    // Folder locks, temporary files and kept previous versions come from runs of the
+    // build's programs; neither the install tree nor the source's skin folder holds one.
+    for (const fs::path& root : {prefix, fs::path(GMOUSE_SOURCE_DIR) / "skins"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            const bool runFile = name == ".gmouse.lock" || (name.rfind(".gmouse-", 0) == 0 && name.size() > 4 &&
+                                                            name.compare(name.size() - 4, 4, ".tmp") == 0) ||
+                                 name.find(".previous") != std::string::npos;
+            EXPECT_FALSE(runFile) << entry.path();
+        }
+    }
+}
+
 TEST_F(InstalledCli, TheLayoutIsCompleteAndTheValidatorsPass) {
     for (const char* file : {"bin/gmousectl", "lib/udev/rules.d/70-gmouse.rules",
                              "share/gmouse/skins/INI_EN/skin_main_en.ini",
@@ -126,9 +140,15 @@ TEST_F(InstalledCli, TheLayoutIsCompleteAndTheValidatorsPass) {
     EXPECT_NE(meta.find("<modalias>usb:v1209p0001d*</modalias>"), std::string::npos);
     EXPECT_NE(meta.find("<content_rating"), std::string::npos);
     EXPECT_NE(meta.find("<release "), std::string::npos);
-    for (const char* shot : {"page0-main.png", "page1-advanced.png", "page2-macro.png", "page3-lighting.png"}) {
-        EXPECT_NE(meta.find(shot), std::string::npos) << shot;
+    EXPECT_NE(meta.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
+    // Links only where the build was given a real address.
+    EXPECT_EQ(meta.find("example.org"), std::string::npos);
+    if (meta.find("<screenshots>") != std::string::npos) {
+        for (const char* shot : {"page0-main.png", "page1-advanced.png", "page2-macro.png", "page3-lighting.png"}) {
+            EXPECT_NE(meta.find(shot), std::string::npos) << shot;
+        }
     }
+    EXPECT_NE(entry.find("\nStartupWMClass=gmouse\n"), std::string::npos);
     ASSERT_TRUE(haveProgram("desktop-file-validate") && haveProgram("appstreamcli"))
         << "scripts/setup.sh installs desktop-file-utils and appstream";
     auto r = test::runProcess("/usr/bin/desktop-file-validate", {desktop.string()});
@@ -388,7 +408,7 @@ TEST_F(InstalledCli, AutostartWritesAndRemovesTheHiddenStartEntry) {
     auto r = ctl({"autostart", "on"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string text = readText(entry);
-    EXPECT_NE(text.find("Exec=" + (prefix / "bin" / "gmouse").string() + " -HIDE\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exec=" + (prefix / "bin" / "gmouse").string() + " --tray\n"), std::string::npos) << text;
     if (haveProgram("desktop-file-validate")) {
         r = test::runProcess("/usr/bin/desktop-file-validate", {entry.string()});
         EXPECT_EQ(r.exitCode, 0) << r.out;

@@ -116,6 +116,15 @@ bool parseGuiOptions(int argc, const char* const* argv, GuiOptions& options, std
                 return false;
             }
             options.device.emuUnplugAfter = static_cast<std::size_t>(*n);
+        } else if (a == "--emu-plug-in-after") {
+            const auto n = value(v) ? cli::parseNumber(v) : std::nullopt;
+            if (!n || *n < 0 || *n > 86400000) {
+                error = "--emu-plug-in-after needs a number of milliseconds";
+                return false;
+            }
+            options.device.emuPlugInAfterMs = static_cast<int>(*n);
+        } else if (a == "--tray") {
+            options.tray = true;
         } else if (a == "--emu-memory-in" || a == "--emu-memory-out" || a == "--trace") {
             if (!value(v) || v.empty()) {
                 error = a + " needs a file";
@@ -147,7 +156,12 @@ std::string guiHelpText() {
            "\n"
            "  -HIDE                      start minimised (the last '-' of the command line\n"
            "                             followed by HIDE)\n"
+           "  --tray                     start hidden in the notification area (the login\n"
+           "                             entry): without the mouse wait for it there, and\n"
+           "                             wait again when it is unplugged\n"
            + std::string(cli::kSharedOptionsHelp) +
+           "  --emu-plug-in-after MS     with --emulate: the mouse is plugged in MS\n"
+           "                             milliseconds after the start\n"
            "  --messages=stderr          print every message on stderr and go on at once\n"
            "  --screenshot FILE          render the window after start-up to a PNG and exit\n"
            "  --probe-popups LIST        open the popups of K1..K9 or lighting (comma list) as a\n"

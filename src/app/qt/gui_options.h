@@ -14,6 +14,7 @@ namespace gm {
 struct GuiOptions {
     cli::CliOptions device;
     bool messagesToStderr = false;                // --messages=stderr
+    bool tray = false;                            // --tray: hidden in the tray, waits for the mouse
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
     std::string instanceName;                     // --instance NAME (tests); empty: default
     // --probe-popups K2,K8,lighting (tests, figures): opens each popup as a click would,

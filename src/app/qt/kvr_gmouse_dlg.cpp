@@ -179,8 +179,52 @@ const std::filesystem::path& CKVR_GMouseDlg::skinFolder() const {
 
 bool CKVR_GMouseDlg::OnInitDialog() {
     m_startupSteps.clear();
-    m_session.runStartup([this](int step) { windowStep(step); });
+    if (!m_trayStart) {
+        m_session.runStartup([this](int step) { windowStep(step); });
+        return !m_ended;
+    }
+    // The same steps; without the mouse the window waits for it instead of step 27.
+    for (int step = kFirstStartupStep; step <= kStepDiscoverDevice; ++step) {
+        m_session.runStartupStep(step);
+        windowStep(step);
+    }
+    if (m_ended) {
+        return false;
+    }
+    if (m_session.devicePresent()) {
+        m_session.runStartupStep(kStepMousePresent);
+        windowStep(kStepMousePresent);
+    } else {
+        waitForMouse();
+    }
+    m_session.runStartupStep(kStepReturn);
+    windowStep(kStepReturn);
     return !m_ended;
+}
+
+void CKVR_GMouseDlg::waitForMouse() {
+    m_waiting = true;
+    m_session.setDevicePresent(false);
+    // Any hidraw arrival may be the mouse: discovery looks for it by its identifiers.
+    m_noticesRegistered = true;
+    startWatchingNotices();
+    addTrayIcon();
+    updateTrayLook();
+}
+
+void CKVR_GMouseDlg::mouseArrivedWhileWaiting() {
+    if (!m_session.discoverDevice()) {
+        return;  // another device, or the mouse's node refused us: still waiting
+    }
+    m_waiting = false;
+    // What the start-up does with the mouse present: the status read (its nibble goes
+    // back to the mouse with the next download) and the recoil macros.
+    m_session.runStartupStep(kStepMousePresent);
+    updateTrayLook();
+    requestFullRedraw();
+    if (m_tray == nullptr && !isVisible()) {
+        showMinimized();  // without a notification area the window must be reachable
+    }
 }
 
 void CKVR_GMouseDlg::windowStep(int step) {
@@ -312,7 +356,13 @@ int CKVR_GMouseDlg::runModal() {
     if (m_ended) {
         return m_endResult;
     }
-    show();
+    if (!m_trayStart) {
+        show();
+    } else if (m_tray != nullptr) {
+        m_hiddenToTray = true;  // started hidden in the notification area
+    } else if (!m_waiting) {
+        showMinimized();  // no notification area: minimised, so that it can be reached
+    }
     QEventLoop loop;
     m_loop = &loop;
     if (!m_ended) {
@@ -447,6 +497,11 @@ void CKVR_GMouseDlg::showAndRestore() {
     if (m_ended) {
         return;
     }
+    if (m_waiting) {
+        // Asked for the window while waiting: the user is told what it waits for.
+        m_session.showPlugInMessage();
+        return;
+    }
     if (isMinimized() && isVisible() && compositorPlacesPopups()) {
         // A Wayland client cannot take its window out of the minimised state; shown
         // anew, the window comes back.
@@ -485,6 +540,12 @@ int CKVR_GMouseDlg::OnTrayNotify(int iconId, int mouseMessage) {
 }
 
 void CKVR_GMouseDlg::OnDeviceChange(const DeviceNotice& notice) {
+    if (m_waiting) {
+        if (notice.kind == DeviceNoticeKind::Arrival) {
+            mouseArrivedWhileWaiting();
+        }
+        return;
+    }
     const std::u16string stored = fromUtf8(m_session.link().devicePath());
     if (stored.empty() || !equalsIgnoreAsciiCase(fromUtf8(notice.path), stored)) {
         return;
@@ -495,6 +556,22 @@ void CKVR_GMouseDlg::OnDeviceChange(const DeviceNotice& notice) {
         }
         return;
     }
+    if (m_trayStart) {
+        // Started for the notification area the program stays: its window and popups go,
+        // the icon waits for the mouse to come back.
+        m_session.setDevicePresent(false);
+        m_pageView->dismissPopups();
+        for (QDialog* child : findChildren<QDialog*>()) {
+            if (child->isVisible()) {
+                child->reject();
+            }
+        }
+        // Hidden to the icon; without a notification area minimised, so that it stays
+        // reachable.
+        hideToTray();
+        waitForMouse();
+        return;
+    }
     // The mouse went away: the program ends silently, without a closing notice.
     m_session.setDevicePresent(false);
     removeTrayIcon();
@@ -502,7 +579,7 @@ void CKVR_GMouseDlg::OnDeviceChange(const DeviceNotice& notice) {
 }
 
 void CKVR_GMouseDlg::OnPowerBroadcast() {
-    if (m_ended) {
+    if (m_ended || m_waiting) {
         return;
     }
     m_session.DownloadConfiguration();
@@ -547,6 +624,21 @@ void CKVR_GMouseDlg::OnTrayActivate() {
     } else {
         showAndRestore();
     }
+}
+
+void CKVR_GMouseDlg::updateTrayLook() {
+    if (m_tray == nullptr) {
+        return;
+    }
+    const QString name = qstr(productName(m_session.product(), m_session.uiLanguage()));
+    if (!m_waiting) {
+        m_tray->setIcon(programIcon());
+        m_tray->setToolTip(name);
+        return;
+    }
+    const bool english = isEnglish(m_session.uiLanguage());
+    m_tray->setIcon(QIcon(programIcon().pixmap(QSize(64, 64), QIcon::Disabled)));
+    m_tray->setToolTip(name + (english ? QStringLiteral(" (no mouse)") : QStringLiteral("（未连接鼠标）")));
 }
 
 void CKVR_GMouseDlg::removeTrayIcon() {

@@ -64,6 +64,14 @@ public:
     // after the window's own part of that step.
     void setStartupHook(int step, std::function<void()> hook);
 
+    // Started for the notification area (--tray, the login entry): the window starts
+    // hidden there; without the mouse it waits for it with a "no mouse" icon instead of
+    // showing the plug-in message and ending, and a removal makes it wait again.
+    void setTrayStart(bool tray) { m_trayStart = tray; }
+    bool trayStart() const { return m_trayStart; }
+    // Waiting for the mouse (a tray start without it, or after its removal).
+    bool isWaitingForMouse() const { return m_waiting; }
+
     // The dialog initialisation. False when the window ended during start-up (no mouse,
     // a missing layout file): it is then never shown.
     bool OnInitDialog();
@@ -184,6 +192,11 @@ private:
     void applyWindowRegion();
     void addTrayIcon();
     void removeTrayIcon();
+    // The icon's look and tip: the program's, or greyed with "no mouse" while waiting.
+    void updateTrayLook();
+    // The tray start's waiting: entered without the mouse, left when it arrives.
+    void waitForMouse();
+    void mouseArrivedWhileWaiting();
     void hideToTray();
     void endDialog(int result);
     void showSystemMenu(QPoint globalPos);
@@ -228,6 +241,8 @@ private:
     QPointer<QDialog> m_keyDialog;
 
     bool m_startMinimized = false;
+    bool m_trayStart = false;
+    bool m_waiting = false;
     bool m_hiddenToTray = false;
     bool m_ended = false;
     int m_endResult = 0;
