@@ -67,6 +67,7 @@ private:
     KvrMenuTable m_table;
     std::unique_ptr<KvrMenuStyle> m_style;
     std::unique_ptr<QMenu> m_root;
+    QObject* m_sidePlacer = nullptr;  // keeps each submenu beside its parent chain
 };
 
 }  // namespace gm
