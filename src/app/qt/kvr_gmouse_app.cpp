@@ -13,6 +13,7 @@
 #include "cli/device_setup.h"
 #include "config/ui_language.h"
 #include "platform/message_sink.h"
+#include "platform/message_texts.h"
 #include "platform/text.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/message_box_sink.h"
@@ -26,6 +27,11 @@ CKVR_GMouseApp::~CKVR_GMouseApp() {
     // The window first, then the session (it stops its workers), then at once the
     // dispatcher, so that no work posted by a worker can run after the session is gone.
     m_window.reset();
+    setMessageLanguageSource({});
+    if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {
+        boxes->setCaptionSource({});
+        boxes->setEnglishSource({});
+    }
     m_session.reset();
     m_dispatcher.reset();
     if (m_device) {
@@ -82,11 +88,16 @@ bool CKVR_GMouseApp::startWindow() {
         QObject::connect(m_instance.get(), &SingleInstance::showRequested, m_window.get(),
                          [w = m_window.get()] { w->showAndRestore(); });
     }
-    const bool running = m_window->OnInitDialog();
     if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {
-        boxes->setDefaultCaption(
-            std::u16string(productName(m_session->product(), m_session->uiLanguage())));
+        // The caption follows a language switch (and is empty until the product is read).
+        boxes->setCaptionSource([session = m_session.get()] {
+            return std::u16string(productName(session->product(), session->uiLanguage()));
+        });
+        boxes->setEnglishSource([session = m_session.get()] { return isEnglish(session->uiLanguage()); });
     }
+    // Messages are shown in the interface language, whichever language they were written in.
+    setMessageLanguageSource([session = m_session.get()] { return isEnglish(session->uiLanguage()); });
+    const bool running = m_window->OnInitDialog();
     return running;
 }
 
