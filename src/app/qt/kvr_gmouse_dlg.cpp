@@ -814,6 +814,9 @@ void CKVR_GMouseDlg::openRecoilDialog() {
     }
     CDialogGun dialog({&m_pictures, skinFolder(), interfaceFont()}, m_session.uiLanguage(),
                       m_session.recoilMacros(), recoilMacroFilePath(skinFolder()), this);
+    // Its title is the program's, in the interface language, as the main window's is.
+    const std::u16string_view title = productName(m_session.product(), m_session.uiLanguage());
+    dialog.setWindowTitle(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
     registerRecoilDialog(&dialog);
     dialog.exec();
 }
