@@ -6,6 +6,7 @@
 #include "config/ui_language.h"
 #include "dialogs/qt/dialog_get_key.h"
 #include "editor/macro_editor.h"
+#include "platform/message_sink.h"
 #include "skin/qt/page_view.h"
 
 namespace gm {
@@ -74,6 +75,8 @@ void MacroPageKeys::toggleRecording() {
     const int index = m_editor.macroRowSelected();
     if (!row || row->macro < 0 || index < 0 ||
         index >= static_cast<int>(m_editor.macroRows().size())) {
+        // A group row (or none): there is no macro to record into, as for Insert.
+        showMessage(isEnglish(m_editor.language()) ? kSelectMacroMessageEn : kSelectMacroMessageCn);
         return;
     }
     const std::u16string name = m_editor.macroRows()[static_cast<std::size_t>(index)].text;
