@@ -10,7 +10,7 @@ BUILD_DIR="${GMOUSE_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libhidapi-dev libudev-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
+  libxcb1-dev libxcb-xkb-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
   umockdev libumockdev-dev
   weston qt6-wayland
   libdbus-1-dev dbus-daemon)

@@ -103,6 +103,29 @@ const MenuTemplate& keyValueMenuTemplate(std::int32_t uiLanguage) {
     return isEnglish(uiLanguage) ? kEnglish : kChinese;
 }
 
+namespace {
+
+// The macro-group menu without the commands that act on a group row.
+MenuTemplate withoutRowCommands(const MenuTemplate& groupMenu) {
+    MenuTemplate space = groupMenu;
+    for (MenuTemplateItem& popup : space.popups) {
+        std::erase_if(popup.children, [](const MenuTemplateItem& item) { return commandNeedsRow(item.id); });
+    }
+    return space;
+}
+
+}  // namespace
+
+bool commandNeedsRow(std::int32_t command) {
+    return command != ID_NEW_MACRO_GROUP && command != ID_RESET_ALL_GROUPS && command != ID_IMPORT_GROUP;
+}
+
+const MenuTemplate& macroListSpaceMenuTemplate(std::int32_t uiLanguage) {
+    static const MenuTemplate kChinese = withoutRowCommands(macroGroupMenuTemplate(0));
+    static const MenuTemplate kEnglish = withoutRowCommands(macroGroupMenuTemplate(1));
+    return isEnglish(uiLanguage) ? kEnglish : kChinese;
+}
+
 const MenuTemplate& macroGroupMenuTemplate(std::int32_t uiLanguage) {
     static const MenuTemplate kChinese{
         kMenuMacroGroupCn,

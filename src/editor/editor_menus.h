@@ -62,6 +62,11 @@ const MenuTemplate& insertMenuTemplate(std::int32_t uiLanguage);
 const MenuTemplate& keyValueMenuTemplate(std::int32_t uiLanguage);
 const MenuTemplate& macroGroupMenuTemplate(std::int32_t uiLanguage);
 const MenuTemplate& macroMenuTemplate(std::int32_t uiLanguage);
+// The menu of a right click below the macro list's rows: the macro-group menu's commands
+// that need no row (new group, reset all groups, import).
+const MenuTemplate& macroListSpaceMenuTemplate(std::int32_t uiLanguage);
+// Whether a macro-group menu command acts on the group row the menu was opened for.
+bool commandNeedsRow(std::int32_t command);
 
 // What an insert command inserts: kind, action and whether before the selected event.
 struct InsertChoice {

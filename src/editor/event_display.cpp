@@ -78,8 +78,10 @@ ListRow eventRow(const Macro& macro, std::size_t index, std::int32_t uiLanguage)
     case kKindCpi:
         switch (action) {
         case kActionSetCpi: return {cpiRowText(v1), kStyleCpi};
-        case kActionRestoreCpi: return {u"[DPI]:返回执行前的值", kStyleCpi};
-        default: return {u"[DPI]:状态Error", kStyleCpi};
+        case kActionRestoreCpi:
+            return {isEnglish(uiLanguage) ? u"[DPI]:Back to the value before" : u"[DPI]:返回执行前的值",
+                    kStyleCpi};
+        default: return {isEnglish(uiLanguage) ? u"[DPI]:State Error" : u"[DPI]:状态Error", kStyleCpi};
         }
     case kKindLed:
         switch (action) {

@@ -54,6 +54,17 @@ std::u16string_view firstUnits(std::u16string_view text, std::size_t n) {
     return cut;
 }
 
+// Said when a typed name was longer than its field: what is kept of it.
+void showNameCut(std::u16string_view kept, std::size_t limit, int uiLanguage) {
+    const std::u16string units = formatInt(static_cast<long long>(limit));
+    if (uiLanguage == 1) {
+        showMessage(u"The name is longer than " + units + u" characters: it is kept as \"" +
+                    std::u16string(kept) + u"\".");
+    } else {
+        showMessage(u"名称超过 " + units + u" 个字符，保存为“" + std::u16string(kept) + u"”。");
+    }
+}
+
 void clearTable(MacroTable& table) {
     for (int i = 0; i < static_cast<int>(kMacroTableRecords); ++i) {
         ClearMacro(table, i);
@@ -138,6 +149,9 @@ ListRefresh renameMacro(const GroupCommandContext& ctx, MacroListState& state, c
         return refresh;
     }
     loadMacroNames(ctx.groups, ctx.folders.macroFolder);
+    if (name.size() < text.size()) {
+        showNameCut(name, kMaxMacroNameLength, ctx.uiLanguage);
+    }
     return refresh;
 }
 
@@ -198,6 +212,9 @@ ListRefresh renameGroup(const GroupCommandContext& ctx, const MacroListRow& row,
     }
     if (!sameFile) {
         deleteFile(*oldPath);
+    }
+    if (name.size() < text.size()) {
+        showNameCut(name, kMaxGroupNameLength, ctx.uiLanguage);
     }
     return refresh;
 }
@@ -438,8 +455,37 @@ ListRefresh exportMacroGroup(GroupCommandContext ctx, MacroListState& state, int
     return refresh;
 }
 
+std::u16string deleteGroupQuestion(std::u16string_view groupName, int uiLanguage) {
+    const std::u16string name(groupName);
+    if (uiLanguage == 1) {
+        return u"Delete the macro group \"" + name + u"\" with all its macros? This cannot be undone.";
+    }
+    return u"删除宏组“" + name + u"”及其所有宏吗？此操作无法撤销。";
+}
+
+std::u16string resetAllGroupsQuestion(int uiLanguage) {
+    if (uiLanguage == 1) {
+        return u"Reset all macro groups? The groups you made and every change to the others are lost; "
+               u"this cannot be undone.";
+    }
+    return u"重置所有宏组吗？您新建的宏组和对其他宏组的修改都将丢失，此操作无法撤销。";
+}
+
 std::optional<ListRefresh> runMacroListCommand(std::int32_t command, GroupCommandContext ctx,
                                                MacroListState& state, int row, FileChooser& chooser) {
+    if (command == ID_DELETE_MACRO_GROUP) {
+        const auto selected = rowAt(ctx, state, row);
+        if (!selected || ctx.groups.count <= 0) {
+            return ListRefresh{};
+        }
+        if (!confirm(deleteGroupQuestion(ctx.groups.names[place(selected->group)], ctx.uiLanguage))) {
+            return ListRefresh{};
+        }
+    } else if (command == ID_RESET_ALL_GROUPS) {
+        if (!confirm(resetAllGroupsQuestion(ctx.uiLanguage))) {
+            return ListRefresh{};
+        }
+    }
     switch (command) {
     case ID_NEW_MACRO_GROUP: return newMacroGroup(ctx, state);
     case ID_NEW_MACRO: return newMacro(ctx, state, row);

@@ -56,8 +56,13 @@ ListRefresh importMacroGroup(GroupCommandContext ctx, MacroListState& state, Fil
 ListRefresh exportMacroGroup(GroupCommandContext ctx, MacroListState& state, int row,
                              FileChooser& chooser, bool protectedExport);
 
+// The questions before the commands that cannot be undone, in the interface language.
+std::u16string deleteGroupQuestion(std::u16string_view groupName, int uiLanguage);
+std::u16string resetAllGroupsQuestion(int uiLanguage);
+
 // Runs one command of the two menus on the row the menu was opened for (the rename
 // commands only start the in-place edit, which the window does: nothing for them here).
+// Deleting a group and resetting all groups ask first (confirm()); a "no" changes nothing.
 // Nothing for a number that is not one of these commands.
 std::optional<ListRefresh> runMacroListCommand(std::int32_t command, GroupCommandContext ctx,
                                                MacroListState& state, int row,

@@ -136,6 +136,8 @@ void MacroEditor::endRecording(bool kept) {
     m_recording = false;
     if (kept) {
         storeShownMacro();
+        // The recording ended on its last event: the list stays there.
+        pointAtLastEvent();
         RefillEventList(m_shownMacro);
         const Macro* record = shownRecord();
         if (record != nullptr && (record->playMode & 3) == 0) {
@@ -277,7 +279,26 @@ void MacroEditor::RefillEventList(int macro) {
             setRepeatField(std::move(*corrected), m_repeatEnabled);
         }
     }
+    followRememberedEventRow();
     changed(kEventRowsChanged | kSelectionChanged | kPageRedraw);
+}
+
+void MacroEditor::followRememberedEventRow() {
+    const int rows = static_cast<int>(m_eventRows.size());
+    if (m_recording) {
+        m_eventSelection = rows - 1;
+        return;
+    }
+    if (rows == 0) {
+        m_eventSelection = -1;
+        return;
+    }
+    // A remembered row the list no longer has (the last event deleted, another macro)
+    // becomes the last event's row, so that "after" still means after the last event.
+    if (m_rememberedEventSelection < 0 || m_rememberedEventSelection >= rows) {
+        m_rememberedEventSelection = std::max(rows - 2, 0);
+    }
+    m_eventSelection = m_rememberedEventSelection;
 }
 
 void MacroEditor::AddEventRows(int macro, int event) {
@@ -365,6 +386,10 @@ void MacroEditor::followReloadedGroups() {
             loadGroup(chosen.group);
         }
         m_shownMacro = chosen.macro;
+        // The refill that follows keeps the row the user was on.
+        if (m_eventSelection >= 0) {
+            m_rememberedEventSelection = m_eventSelection;
+        }
         return;
     }
     m_shownMacro = 0;
@@ -439,7 +464,7 @@ void MacroEditor::selectMacroRow(int row) {
             before.group == previousGroup) {
             Macro& record = m_model.table->records[static_cast<std::size_t>(before.macro)];
             record.repeatCount =
-                static_cast<std::uint16_t>(std::clamp(wtoi(m_repeatText), 0, kMaxRepeatCount));
+                static_cast<std::uint16_t>(std::clamp(wtoi(m_repeatText), 1, kMaxRepeatCount));
             writeMacroOf(before.macro);
         }
     }
@@ -448,6 +473,7 @@ void MacroEditor::selectMacroRow(int row) {
         loadGroup(chosen.group);
     }
     m_shownMacro = chosen.macro;
+    m_rememberedEventSelection = 0;
     RefillEventList(m_shownMacro);
     m_macroRowSelected = row;
     m_eventSelection = m_eventRows.empty() ? -1 : 0;
@@ -472,6 +498,10 @@ void MacroEditor::selectEventRow(int row) {
     ChangeBatch batch(*this);
     changed(kCloseLedPopup);
     m_eventSelection = row >= 0 && row < static_cast<int>(m_eventRows.size()) ? row : -1;
+    // The row the user chose is the one every later refill comes back to.
+    if (m_eventSelection >= 0) {
+        m_rememberedEventSelection = m_eventSelection;
+    }
     showSelectedEventLed();
     changed(kSelectionChanged);
 }
@@ -511,8 +541,9 @@ EditorMenu MacroEditor::contextMenuAt(EditorList list, int row) {
         return EditorMenu::KeyValue;
     case EditorList::MacroList: {
         if (row < 0 || row >= static_cast<int>(m_rowTable.size())) {
-            // Below the rows (or in an empty list): the group menu, which can make a group.
-            return EditorMenu::MacroGroup;
+            // Below the rows (or in an empty list) there is no row to act on: only the
+            // commands that need none (a new group among them).
+            return EditorMenu::MacroListSpace;
         }
         const MacroListRow chosen = m_rowTable[static_cast<std::size_t>(row)];
         GroupList& groups = *m_model.groups;
@@ -705,8 +736,12 @@ void MacroEditor::ApplyRowEdit(EditorList list, int row, const std::u16string& t
     Macro* record = shownRecord();
     const int r = m_eventSelection;
     if (record == nullptr || r < 0 || r / 2 >= eventCountOf(*record)) {
+        RefillEventList(m_shownMacro);
         return;
     }
+    // Every refill after the edit comes back to the edited event's row, so that the next
+    // edit of it (or of its LED detail) acts on the same event.
+    m_rememberedEventSelection = r;
     const auto e = static_cast<std::size_t>(r / 2);
     const std::u16string& rowText =
         list == EditorList::EventList ? text : m_eventRows[static_cast<std::size_t>(r)].text;
@@ -740,6 +775,7 @@ void MacroEditor::ApplyRowEdit(EditorList list, int row, const std::u16string& t
         // Row r of the detail list stands for byte r + 3 of the block.
         if (ledRow < 1 || ledRow >= static_cast<int>(m_ledRows.size()) || block >= kMaxBlocks ||
             ledRow + 3 >= static_cast<int>(kLedBlockSize)) {
+            RefillEventList(m_shownMacro);
             return;
         }
         std::int32_t value = numberAfterColon(m_ledRows[static_cast<std::size_t>(ledRow)].text);
@@ -756,10 +792,14 @@ void MacroEditor::ApplyRowEdit(EditorList list, int row, const std::u16string& t
         ShowLedDetail(block);
         m_ledDetailRow = ledRow;
         changed(kSelectionChanged);
-    } else {
-        return;
     }
+    // Any other event (a key, a pause event) keeps what it was: the refill puts its
+    // text back into the row.
     RefillEventList(m_shownMacro);
+}
+
+void MacroEditor::repeatTextEdited(const std::u16string& text) {
+    m_repeatText = text;
 }
 
 std::optional<std::u16string> MacroEditor::StoreRepeatCount(const std::u16string& text) {

@@ -41,7 +41,7 @@ enum EditorChange : unsigned {
 };
 
 // The menu a right-button release on the macro page opens.
-enum class EditorMenu { None, KeyValue, MacroGroup, Macro, LedStepMode, LedStepColour };
+enum class EditorMenu { None, KeyValue, MacroGroup, Macro, LedStepMode, LedStepColour, MacroListSpace };
 
 inline constexpr char16_t kProtectedMacroMessage[] = u"加密宏不能修改";
 inline constexpr char16_t kMoreThanLimitMessage[] = u"More than limit!";
@@ -185,8 +185,12 @@ public:
     void beginRowEdit(EditorList list, int row);
     // After a committed in-place edit of a row of one of the lists, with its new text.
     void ApplyRowEdit(EditorList list, int row, const std::u16string& text);
-    // The repeat field's text changed. Returns the corrected text when the number had to
-    // be limited to 1..65535.
+    // The user typed into the repeat field: the text is kept as it is until the edit
+    // ends (an empty field may still become 15).
+    void repeatTextEdited(const std::u16string& text);
+    // The repeat field's edit ended (Enter, the focus left it) or a refill set it: the
+    // number becomes the shown macro's repeat count, stored in its file. Returns the
+    // corrected text when the number had to be limited to 1..65535 (empty or 0 gives 1).
     std::optional<std::u16string> StoreRepeatCount(const std::u16string& text);
     // Entries 6, 7, 8 of the macro page: playback mode 2, 1 or 0 of the shown macro.
     void setPlaybackMode(int mode);
@@ -215,6 +219,9 @@ private:
     void changed(unsigned changes);
     void loadGroup(int group);
     void showSelectedEventLed();
+    // After a refill: the event list selects the remembered row (the last row while
+    // recording), a row past the list's end being the last event's.
+    void followRememberedEventRow();
     void writeMacroOf(int macro);
     bool refuseProtected();
     // The LED step popups' choice: one byte of the shown block's first step.

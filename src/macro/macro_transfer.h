@@ -25,8 +25,7 @@ std::u16string invalidGroupNameMessage(std::u16string_view name);
 inline constexpr char16_t kMacroFileFilter[] = u"All Files(*.dat)|*.dat||";
 
 // Writes the open group (the table) whole to the chosen file; protection on writes the
-// "MacMd5" marker. The table's protected flag takes the export's protection (and keeps
-// its old value when the file could not be written). "Error!" when there is no group;
+// "MacMd5" marker into that file. The open group's protected flag stays as it is. "Error!" when there is no group;
 // "Can't read the file ..." when the open group's file cannot be read (nothing is asked or
 // written); "Can't save the file ..." when the chosen file cannot be written. The save
 // dialog suggests the open group's name.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/message_texts.h"
 #include "platform/text.h"
 
 namespace gm {
@@ -22,7 +23,11 @@ std::atomic<MessageSink*>& installedSink() {
 }  // namespace
 
 void showMessage(std::u16string_view text, std::u16string_view caption) {
-    messageSink().showMessage(text, caption);
+    messageSink().showMessage(localizedMessage(text), caption);
+}
+
+bool confirm(std::u16string_view text, std::u16string_view caption) {
+    return messageSink().confirm(localizedMessage(text), caption);
 }
 
 void setMessageSink(MessageSink* sink) { installedSink().store(sink); }
@@ -38,9 +43,27 @@ void StderrMessageSink::showMessage(std::u16string_view text, std::u16string_vie
     std::fflush(stderr);
 }
 
-void RecordingMessageSink::showMessage(std::u16string_view text, std::u16string_view) {
+void RecordingMessageSink::showMessage(std::u16string_view text, std::u16string_view caption) {
     std::lock_guard lock(m_mutex);
     m_messages.emplace_back(text);
+    m_captions.emplace_back(caption);
+}
+
+bool RecordingMessageSink::confirm(std::u16string_view text, std::u16string_view caption) {
+    std::lock_guard lock(m_mutex);
+    m_messages.emplace_back(text);
+    m_captions.emplace_back(caption);
+    return m_answer;
+}
+
+std::vector<std::u16string> RecordingMessageSink::captions() const {
+    std::lock_guard lock(m_mutex);
+    return m_captions;
+}
+
+void RecordingMessageSink::setAnswer(bool yes) {
+    std::lock_guard lock(m_mutex);
+    m_answer = yes;
 }
 
 std::vector<std::u16string> RecordingMessageSink::messages() const {
@@ -51,6 +74,7 @@ std::vector<std::u16string> RecordingMessageSink::messages() const {
 void RecordingMessageSink::clear() {
     std::lock_guard lock(m_mutex);
     m_messages.clear();
+    m_captions.clear();
 }
 
 ScopedMessageSink::ScopedMessageSink(MessageSink& sink) : m_previous(installedSink().load()) {

@@ -37,6 +37,48 @@ ScreenRect placeBeside(const ScreenRect& anchor, int dy, int width, int height, 
     return fitInto(placed, area);
 }
 
+namespace {
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+}  // namespace
+
+ScreenRect placeSubmenu(const ScreenRect* chain, int levels, int y, int width, int height,
+                        const ScreenRect& area) {
+    if (chain == nullptr || levels <= 0) {
+        return fitInto({area.x, y, width, height}, area);
+    }
+    const ScreenRect& parent = chain[levels - 1];
+    const bool goingLeft = levels >= 2 && parent.x < chain[levels - 2].x;
+    const ScreenRect right{parent.right(), y, width, height};
+    const ScreenRect left{parent.x - width, y, width, height};
+    const ScreenRect& preferred = goingLeft ? left : right;
+    const ScreenRect& other = goingLeft ? right : left;
+    const auto fitsAcross = [&](const ScreenRect& r) {
+        return area.width <= 0 || (r.x >= area.x && r.right() <= area.right());
+    };
+    const auto coversChain = [&](const ScreenRect& r) {
+        const ScreenRect fitted = fitInto(r, area);
+        for (int i = 0; i < levels; ++i) {
+            if (overlaps(fitted, chain[i])) return true;
+        }
+        return false;
+    };
+    for (const ScreenRect* candidate : {&preferred, &other}) {
+        if (fitsAcross(*candidate) && !coversChain(*candidate)) {
+            return fitInto(*candidate, area);
+        }
+    }
+    for (const ScreenRect* candidate : {&preferred, &other}) {
+        if (fitsAcross(*candidate)) {
+            return fitInto(*candidate, area);
+        }
+    }
+    return fitInto(preferred, area);
+}
+
 ScreenRect centreIn(int width, int height, const ScreenRect& area) {
     const ScreenRect centred{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
                              height};

@@ -27,6 +27,15 @@ ScreenRect fitInto(const ScreenRect& rect, const ScreenRect& area);
 // against the anchor's left edge; then fitted into the area.
 ScreenRect placeBeside(const ScreenRect& anchor, int dy, int width, int height, const ScreenRect& area);
 
+// A submenu of width x height at height y beside the last level of an open menu chain
+// (chain: the first level first, the submenu's parent last). It keeps the direction the
+// chain has taken (right, unless the parent went left of the level before it), turns to
+// the other side when the submenu would run past the area there, and covers no level of
+// the chain where any side allows that; then it is fitted into the area. An empty chain
+// places it at the area's left edge.
+ScreenRect placeSubmenu(const ScreenRect* chain, int levels, int y, int width, int height,
+                        const ScreenRect& area);
+
 // A box of width x height centred in the area (and fitted into it).
 ScreenRect centreIn(int width, int height, const ScreenRect& area);
 

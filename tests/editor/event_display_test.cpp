@@ -77,8 +77,8 @@ TEST_F(EventListTest, RowsOfEveryEventKindWithTheirPausesAndStyles) {
         {u"R-KEY", 2}, {u"    16ms", 0}, {u"[X-]:1,[Y-]:2", 3}, {u"    17ms", 0},
         {u"[X-]:3,[Y+]:4", 3}, {u"    18ms", 0}, {u"[X+]:12,[Y-]:34", 3}, {u"    19ms", 0},
         {u"[X+]:5,[Y+]:6", 3}, {u"    20ms", 0}, {u"[X]:eeror,[Y]:eeror", 3}, {u"    21ms", 0},
-        {u"[DPI]:1600 ", 5}, {u"    22ms", 0}, {u"[DPI]:返回执行前的值", 5}, {u"    23ms", 0},
-        {u"[DPI]:状态Error", 5}, {u"    24ms", 0}, {u"[LED0]:LED-0 Data", 4}, {u"    25ms", 0},
+        {u"[DPI]:1600 ", 5}, {u"    22ms", 0}, {u"[DPI]:Back to the value before", 5}, {u"    23ms", 0},
+        {u"[DPI]:State Error", 5}, {u"    24ms", 0}, {u"[LED0]:LED-0 Data", 4}, {u"    25ms", 0},
         {u"[LED1]:LED-1 Data", 4}, {u"    26ms", 0}, {u"[LED2]:LED-2 Data", 4}, {u"    27ms", 0},
         {u"[LED0/1/2]:error", 4}, {u"    28ms", 0}, {u"[Delay]", 0}, {u"    29ms", 0},
         {u"B", 0}, {u"    30ms", kNoStyle},
@@ -88,11 +88,13 @@ TEST_F(EventListTest, RowsOfEveryEventKindWithTheirPausesAndStyles) {
     EXPECT_EQ(editor.releaseRowCount(), 2);
     EXPECT_EQ(editor.eventSelection(), 0);
 
-    // In Chinese the mouse buttons change their names, nothing else does.
+    // In Chinese the mouse buttons and the CPI states change their names, nothing else does.
     language = 0;
     editor.RefillEventList(0);
     EXPECT_EQ(editor.eventRows()[8].text, u"左键");
     EXPECT_EQ(editor.eventRows()[10].text, u"右键");
+    EXPECT_EQ(editor.eventRows()[24].text, u"[DPI]:返回执行前的值");
+    EXPECT_EQ(editor.eventRows()[26].text, u"[DPI]:状态Error");
     EXPECT_EQ(editor.eventRows()[0].text, u"A");
 }
 

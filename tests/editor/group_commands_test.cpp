@@ -1,5 +1,6 @@
 #include "editor/group_commands.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,7 +321,9 @@ TEST_F(GroupCommandsTest, RenameMacro) {
         {u"a1", u"'a1' Double name!", u"a2"},
         {u"A1", u"", u"A1"},  // names compare case-sensitively
         {u"宏 two", u"", u"宏 two"},
-        {longName, u"", std::u16string(29, u'x')},  // the name field keeps 29 units
+        // The name field keeps 29 units, and the user is told.
+        {longName, u"The name is longer than 29 characters: it is kept as \"" + std::u16string(29, u'x') + u"\".",
+         std::u16string(29, u'x')},
         {longName + u"y", u"", std::u16string(29, u'x')},  // the same stored name: no change
     };
     for (const auto& c : cases) {
@@ -378,12 +381,21 @@ TEST_F(GroupCommandsTest, RenameGroup) {
     EXPECT_FALSE(fs::exists(folders.macroFolder / "A.dat"));
     EXPECT_EQ(tableNames(), (Messages{u"a1", u"a2", u"a3"}));
 
-    // A name as long as the index keeps; a longer one is cut to that length.
+    // A name as long as the index keeps; a longer one is cut to that length, with a word
+    // in the interface language.
+    sink.clear();
     RenameFromList(ctx(), state, 0, std::u16string(70, u'n'));
     EXPECT_EQ(groups.names[0], std::u16string(59, u'n'));
+    EXPECT_EQ(sink.messages(), Messages{u"The name is longer than 59 characters: it is kept as \"" +
+                                        std::u16string(59, u'n') + u"\"."});
+    language = 0;
+    sink.clear();
+    RenameFromList(ctx(), state, 0, std::u16string(60, u'm'));
+    EXPECT_EQ(sink.messages(), Messages{u"名称超过 59 个字符，保存为“" + std::u16string(59, u'm') + u"”。"});
+    language = kEnglish;
     reload();
     EXPECT_EQ(groups.count, 3);
-    EXPECT_EQ(groups.names[0], std::u16string(59, u'n'));
+    EXPECT_EQ(groups.names[0], std::u16string(59, u'm'));
     EXPECT_EQ(groups.macroNames[0][2], u"a3");
 
     // Renaming a group that is not open opens it.
@@ -454,7 +466,7 @@ TEST_F(GroupCommandsTest, ImportOfAnExportedGroup) {
     // Exported from B's row while A is open.
     EXPECT_FALSE(exportMacroGroup(ctx(), state, rowOf(1), chooser, true).rebuildMacroList);
     EXPECT_EQ(groups.currentGroup, 1);
-    EXPECT_TRUE(table->protectedGroup);
+    EXPECT_FALSE(table->protectedGroup);
 
     const ListRefresh r = importMacroGroup(ctx(), state, chooser);
     EXPECT_TRUE(r.rebuildMacroList);
@@ -503,7 +515,20 @@ TEST_F(GroupCommandsTest, DamagedFilesAreNotImported) {
         if (unreadable) {
             EXPECT_EQ(sink.messages()[0].rfind(u"Can't read the file ", 0), 0u);
         } else {
-            EXPECT_EQ(sink.messages()[0], u"Error!");
+            // A damaged file is named, with what is wrong with it.
+            const std::u16string text = sink.messages()[0];
+            EXPECT_EQ(text.rfind(u"Error! The file " + fromPath(dir / "out" / file) +
+                                     u" is not a whole macro group file: ", 0), 0u) << toUtf8(text);
+            const std::map<std::string, std::u16string> reasons = {
+                {"NoCount.dat", u"its number of macros ([Macros] macroNum) is missing or not a number."},
+                {"Letters.dat", u"its number of macros ([Macros] macroNum) is missing or not a number."},
+                {"TooMany.dat", u"it names 25 macros, more than 20."},
+                {"Missing.dat", u"the line of macro 1 is missing or damaged."},
+                {"Garbled.dat", u"the line of macro 0 is missing or damaged."},
+            };
+            if (const auto reason = reasons.find(file); reason != reasons.end()) {
+                EXPECT_TRUE(text.ends_with(reason->second)) << toUtf8(text);
+            }
         }
         EXPECT_EQ(test::readText(groupIndexPath(folders.macroFolder)), indexBefore);
         EXPECT_EQ(folderFiles(), filesBefore);
@@ -525,6 +550,26 @@ TEST_F(GroupCommandsTest, DamagedFilesAreNotImported) {
     EXPECT_EQ(tableNames(), Messages{u"ok"});
 }
 
+TEST_F(GroupCommandsTest, AProtectedExportLeavesTheOpenGroupAndItsFileAsTheyWere) {
+    const std::string before = test::readText(folders.macroFolder / "A.dat");
+    ScriptedFileChooser chooser({fromPath(dir / "out" / "Locked.dat")});
+    // From a macro row: the shown macro is still shown after the export.
+    state.expandedGroups[0] = true;
+    const ListRefresh r = exportMacroGroup(ctx(), state, 1, chooser, true);
+    EXPECT_EQ(r.events, Events::Refill);
+    EXPECT_FALSE(table->protectedGroup);
+    EXPECT_EQ(test::readText(folders.macroFolder / "A.dat"), before);
+    EXPECT_NE(test::readText(dir / "out" / "Locked.dat").find("MacMd5=MacMd5"), std::string::npos);
+
+    // A whole-group write afterwards (deleting a macro) carries no marker into A's file,
+    // and the group can still be edited.
+    EXPECT_TRUE(deleteMacro(ctx(), state, 1).rebuildMacroList);
+    EXPECT_EQ(test::readText(folders.macroFolder / "A.dat").find("MacMd5"), std::string::npos);
+    openGroup(groups, 0, true, *table, folders.macroFolder, 1);
+    EXPECT_FALSE(table->protectedGroup);
+    EXPECT_TRUE(sink.messages().empty());
+}
+
 TEST_F(GroupCommandsTest, FailedExportSaysSoAndKeepsTheProtection) {
     ScriptedFileChooser chooser({fromPath(dir / "out" / "no-such-folder" / "x.dat"), std::nullopt});
     EXPECT_FALSE(exportMacroGroup(ctx(), state, 0, chooser, true).rebuildMacroList);
@@ -536,6 +581,42 @@ TEST_F(GroupCommandsTest, FailedExportSaysSoAndKeepsTheProtection) {
     exportMacroGroup(ctx(), state, 0, chooser, true);  // cancelled
     EXPECT_TRUE(sink.messages().empty());
     EXPECT_FALSE(table->protectedGroup);
+}
+
+TEST_F(GroupCommandsTest, DeletingAGroupAndResettingAllAskFirst) {
+    const auto filesBefore = folderFiles();
+    sink.setAnswer(false);
+    struct Case {
+        std::int32_t command;
+        int language;
+        std::u16string question;
+    };
+    const Case cases[] = {
+        {ID_DELETE_MACRO_GROUP, kEnglish,
+         u"Delete the macro group \"B\" with all its macros? This cannot be undone."},
+        {ID_DELETE_MACRO_GROUP, 0, u"删除宏组“B”及其所有宏吗？此操作无法撤销。"},
+        {ID_RESET_ALL_GROUPS, kEnglish, resetAllGroupsQuestion(kEnglish)},
+        {ID_RESET_ALL_GROUPS, 0, resetAllGroupsQuestion(0)},
+    };
+    for (const Case& c : cases) {
+        sink.clear();
+        language = c.language;
+        ScriptedFileChooser chooser;
+        const auto r = runMacroListCommand(c.command, ctx(), state, rowOf(1), chooser);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->rebuildMacroList);
+        EXPECT_EQ(sink.messages(), Messages{c.question});
+        // A "no" leaves every group and file where it was.
+        EXPECT_EQ(groups.count, 3);
+        EXPECT_EQ(indexOnDisk(), (Messages{u"A", u"B", u"C"}));
+        EXPECT_EQ(folderFiles(), filesBefore);
+    }
+    EXPECT_NE(resetAllGroupsQuestion(0), resetAllGroupsQuestion(kEnglish));
+
+    sink.setAnswer(true);
+    ScriptedFileChooser chooser;
+    EXPECT_TRUE(runMacroListCommand(ID_DELETE_MACRO_GROUP, ctx(), state, rowOf(1), chooser)->rebuildMacroList);
+    EXPECT_EQ(indexOnDisk(), (Messages{u"A", u"C"}));
 }
 
 TEST_F(GroupCommandsTest, MenuCommandsReachTheirHandlers) {
@@ -551,6 +632,8 @@ TEST_F(GroupCommandsTest, MenuCommandsReachTheirHandlers) {
     EXPECT_EQ(groups.names[3], u"New");
     EXPECT_TRUE(runMacroListCommand(ID_DELETE_MACRO_GROUP, ctx(), state, 3, chooser)->rebuildMacroList);
     EXPECT_EQ(groups.count, 3);
+    EXPECT_EQ(sink.messages(), Messages{deleteGroupQuestion(u"New", kEnglish)});
+    sink.clear();
     EXPECT_TRUE(runMacroListCommand(ID_NEW_MACRO, ctx(), state, 0, chooser)->rebuildMacroList);
     EXPECT_EQ(macrosOnDisk(u"A").back(), u"New");
     EXPECT_TRUE(runMacroListCommand(ID_DELETE_MACRO, ctx(), state, rowOf(0, 3), chooser)->rebuildMacroList);

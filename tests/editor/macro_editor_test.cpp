@@ -292,6 +292,99 @@ TEST_F(MacroEditorTest, LedTimeEditWritesTheStepByteOfTheSelectedDetailRow) {
     }
 }
 
+TEST_F(MacroEditorTest, EveryLedTimeEditInARowIsStoredWithItsLimit) {
+    makeGroups({{u"G", {macroOf(u"led", {{0x04, 1, 0, 0, 5}, {kKindLed, kActionLed1, 0, 0, 5}})}}});
+    showMacro(0, 0);
+    editor.selectEventRow(2);
+    const struct {
+        std::u16string text;
+        std::uint8_t stored;
+        std::vector<std::u16string> messages;
+    } edits[] = {
+        {u"20", 20, {}},
+        {u"30", 30, {}},
+        {u"150", 100, {u"More than limit!"}},
+        {u"0", 1, {u"Min Value: 1 !"}},
+        {u"[Time   ]: 7*122 ms", 7, {}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(toUtf8(e.text));
+        sink.clear();
+        ASSERT_TRUE(editor.doubleClickLedRow(3));
+        editor.ApplyRowEdit(EditorList::LedDetail, 3, e.text);
+        EXPECT_EQ(messages(), e.messages);
+        EXPECT_EQ(table.records[0].ledBlocks[0].bytes[6], e.stored);
+        EXPECT_EQ(onDisk(0, 0).ledBlocks[0].bytes[6], e.stored);
+        EXPECT_EQ(editor.ledRows()[3].text, u"[Time   ]: " + formatInt(e.stored) + u"*122 ms");
+        // The LED event stays the selected one, so that the next edit reaches it too.
+        EXPECT_EQ(editor.eventSelection(), 2);
+        EXPECT_EQ(editor.ledDetailRow(), 3);
+    }
+}
+
+TEST_F(MacroEditorTest, RefillsKeepTheSelectionOnTheRowItStandsFor) {
+    makeStandardGroups();
+    showMacro(0, 0);
+    // An edited pause row stays selected.
+    editor.selectEventRow(3);
+    editor.ApplyRowEdit(EditorList::EventList, 3, u"99ms");
+    EXPECT_EQ(editor.eventSelection(), 3);
+    EXPECT_EQ(table.records[0].delayAfter[1], 99);
+
+    // Deleting the last event: the selection goes to the event that is last now, and
+    // "Insert after item" appends.
+    onRow(4, ID_DELETE_EVENT);
+    ASSERT_EQ(table.records[0].eventCount, 2);
+    EXPECT_EQ(editor.eventSelection(), 2);
+    insertAt(-1, ID_INSERT_PAUSE);
+    ASSERT_EQ(table.records[0].eventCount, 3);
+    EXPECT_EQ(table.records[0].kind[2], kKindPause);
+
+    // The groups reloaded (a language switch): the row the user was on stays selected.
+    editor.selectEventRow(1);
+    editor.followReloadedGroups();
+    editor.setUpPage();
+    EXPECT_EQ(editor.eventSelection(), 1);
+
+    // A recording that ended: its last event.
+    editor.beginRecording(0);
+    editor.endRecording(true);
+    EXPECT_EQ(editor.eventSelection(), 2 * table.records[0].eventCount - 2);
+}
+
+TEST_F(MacroEditorTest, EditsOfKeyAndPauseEventRowsChangeNothingAndShowTheEventAgain) {
+    makeGroups({{u"G", {macroOf(u"m", {{0x04, 1, 0, 0, 10}, {kKindPause, 0, 0, 0, 10}})}}});
+    showMacro(0, 0);
+    const Macro before = table.records[0];
+    for (const int row : {0, 2}) {
+        editor.selectEventRow(row);
+        editor.ApplyRowEdit(EditorList::EventList, row, u"XYZ");
+        EXPECT_EQ(table.records[0], before);
+        EXPECT_EQ(editor.eventRows()[static_cast<std::size_t>(row)].text, row == 0 ? u"A" : u"[Delay]");
+        EXPECT_EQ(editor.eventSelection(), row);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(MacroEditorTest, RepeatFieldTakesItsNumberWhenTheEditEnds) {
+    makeStandardGroups();
+    showMacro(0, 0);
+    ASSERT_TRUE(editor.StoreRepeatCount(u"30") == std::nullopt);
+    // Clearing the field and typing 5 is 5, not 15; nothing is stored while typing.
+    editor.repeatTextEdited(u"");
+    editor.repeatTextEdited(u"5");
+    EXPECT_EQ(onDisk(0, 0).repeatCount, 30);
+    EXPECT_EQ(editor.StoreRepeatCount(u"5"), std::nullopt);
+    EXPECT_EQ(onDisk(0, 0).repeatCount, 5);
+    // An edit left empty or at 0 becomes 1 when another macro is chosen.
+    for (const std::u16string text : {u"", u"0"}) {
+        showMacro(0, 0);
+        editor.repeatTextEdited(text);
+        showMacro(0, 1);
+        EXPECT_EQ(onDisk(0, 0).repeatCount, 1) << toUtf8(text);
+    }
+}
+
 TEST_F(MacroEditorTest, RepeatCountIsLimitedAndStored) {
     makeStandardGroups();
     showMacro(0, 0);
@@ -431,7 +524,9 @@ TEST_F(MacroEditorTest, ContextMenusOfTheThreeLists) {
     EXPECT_EQ(editor.contextMenuAt(EditorList::MacroList, 0), EditorMenu::MacroGroup);
     EXPECT_EQ(groups.currentGroup, 0);
     EXPECT_TRUE(editor.eventRows().empty());
-    EXPECT_EQ(editor.contextMenuAt(EditorList::MacroList, -1), EditorMenu::MacroGroup);
+    // Below the rows no row is the target: the menu of what needs none.
+    EXPECT_EQ(editor.contextMenuAt(EditorList::MacroList, -1), EditorMenu::MacroListSpace);
+    EXPECT_EQ(editor.macroListSelection(), 0);
     EXPECT_EQ(editor.contextMenuAt(EditorList::EventList, 0), EditorMenu::None);
 
     editor.selectMacroRow(1);
@@ -469,10 +564,10 @@ TEST_F(MacroEditorTest, InsertButtonWantsAMacroRow) {
 
 TEST_F(MacroEditorTest, StartUpPointsAtTheLastEventAndThePageShowsTheRememberedMacro) {
     makeStandardGroups();
-    editor.pointAtLastEvent();
-    EXPECT_EQ(editor.rememberedEventSelection(), 4);
     showMacro(0, 0);
     EXPECT_EQ(editor.eventSelection(), 0);
+    editor.pointAtLastEvent();
+    EXPECT_EQ(editor.rememberedEventSelection(), 4);
     editor.clearEventList();
     editor.setUpPage();
     EXPECT_EQ(editor.eventRows().size(), 6u);

@@ -119,7 +119,7 @@ TEST_F(MacroListCommandsTest, ImportAndExportThroughTheFileChooser) {
     chooser.addAnswer(fromPath(exported));
     command(0, ID_EXPORT_GROUP_PROTECTED);
     ASSERT_TRUE(fs::exists(exported));
-    EXPECT_TRUE(editor->groupProtected());
+    EXPECT_FALSE(editor->groupProtected()) << "only the exported file is protected";
 
     chooser.addAnswer(fromPath(exported));
     command(0, ID_IMPORT_GROUP);

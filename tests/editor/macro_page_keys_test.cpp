@@ -100,6 +100,19 @@ TEST(MacroPageKeys, RecordingShowsRowsAsTheyComeAndStoresAtTheStop) {
     EXPECT_TRUE(w.sink.messages().empty());
 }
 
+TEST(MacroPageKeys, RecordOnAGroupRowAsksForAMacro) {
+    KeysWorld w;
+    w.editor.selectMacroRow(0);  // the group row
+    for (const auto& [language, message] : {std::pair{1, u"Please select a macro"}, std::pair{0, u"请选择一个宏"}}) {
+        w.sink.clear();
+        w.host.session().uiLanguage() = language;
+        w.keys.toggleRecording();
+        EXPECT_FALSE(w.editor.recording());
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+        EXPECT_EQ(w.sink.messages(), std::vector<std::u16string>{message});
+    }
+}
+
 TEST(MacroPageKeys, ChoosingAnotherMacroAbandonsTheRecording) {
     KeysWorld w;
     const Macro before = w.stored(1);

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "dialogs/qt/button_menu_popups.h"
 #include "editor/editor_menus.h"
@@ -12,6 +14,7 @@
 #include "editor/qt/macro_page.h"
 #include "macro/macro_file.h"
 #include "macro/macro_groups.h"
+#include "platform/message_sink.h"
 #include "skin/page_test_host.h"
 #include "skin/qt/main_page_view.h"
 
@@ -202,19 +205,135 @@ TEST_F(MacroPageTest, PauseEditedInPlaceReachesTheGroupFile) {
     EXPECT_EQ(stored.delayAfter[0], 321);
 }
 
-TEST_F(MacroPageTest, RepeatFieldCorrectsWhatIsTyped) {
+TEST_F(MacroPageTest, RepeatFieldTakesDigitsAndItsNumberWhenTheEditEnds) {
     mainView().showPage(kPageMacro);
     choose(0, 0);
     page->editor().setPlaybackMode(0);
     QLineEdit* field = page->repeatField();
     ASSERT_TRUE(field->isEnabled());
-    field->selectAll();
-    field->insert(QStringLiteral("0"));  // as typed: textEdited
+    const auto type = [&](const QString& text) {
+        field->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+        }
+    };
+    const auto backspaceAll = [&] {
+        field->selectAll();
+        key(field, Qt::Key_Backspace);
+    };
+    // Clearing 30 and typing 5 is 5; while typing nothing is corrected or stored.
+    type(QStringLiteral("30"));
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(session().macroTable().records[0].repeatCount, 30);
+    backspaceAll();
+    EXPECT_EQ(field->text(), QString());
+    type(QStringLiteral("5"));
+    EXPECT_EQ(session().macroTable().records[0].repeatCount, 30);
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(session().macroTable().records[0].repeatCount, 5);
+    // Letters are not taken; 0 and an empty field become 1 when the edit ends.
+    type(QStringLiteral("1bc"));
     EXPECT_EQ(field->text(), QStringLiteral("1"));
-    field->selectAll();
-    field->insert(QStringLiteral("25"));
-    EXPECT_EQ(session().macroTable().records[0].repeatCount, 25);
+    for (const QString text : {QStringLiteral("0"), QString()}) {
+        if (text.isEmpty()) backspaceAll(); else type(text);
+        EXPECT_EQ(field->text(), text);
+        key(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), QStringLiteral("1"));
+        EXPECT_EQ(session().macroTable().records[0].repeatCount, 1);
+    }
+    type(QStringLiteral("70000"));
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("65535"));
+    EXPECT_EQ(session().macroTable().records[0].repeatCount, 65535);
 }
+
+TEST_F(MacroPageTest, RightClickBelowTheRowsOffersOnlyWhatNeedsNoRow) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    const int selected = page->editor().macroListSelection();
+    std::vector<int> ids;
+    for (QAction* action : page->macroListSpaceMenu().GetSubMenu(0)->actions()) {
+        ids.push_back(action->property("kvrCommand").toInt());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{ID_NEW_MACRO_GROUP, ID_RESET_ALL_GROUPS, ID_IMPORT_GROUP}));
+    page->rightButtonReleased(EditorList::MacroList, -1, page->macroList()->mapToGlobal(QPoint(5, 190)));
+    QMenu* menu = page->macroListSpaceMenu().GetSubMenu(0);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(page->macroGroupMenu().GetSubMenu(0)->isVisible());
+    menu->hide();
+    EXPECT_EQ(page->editor().macroListSelection(), selected);
+}
+
+TEST_F(MacroPageTest, EscapeClosesAnLedStepPopupWhereverTheFocusIs) {
+    mainView().showPage(kPageMacro);
+    choose(0, 0);
+    MacroEditor& editor = page->editor();
+    Macro& macro = session().macroTable().records[static_cast<std::size_t>(editor.shownMacro())];
+    ASSERT_EQ(insertEvent(macro, 0, kKindLed, kActionLed0), EventEditResult::Done);
+    editor.RefillEventList(editor.shownMacro());
+    emit page->eventList()->rowChosen(0);
+    for (const int row : {1, 2}) {
+        page->rightButtonReleased(EditorList::LedDetail, row, page->ledList()->mapToGlobal(QPoint(5, 20)));
+        ASSERT_NE(page->ledPopup(), nullptr);
+        // The key goes to the list that has the focus, not to the popup.
+        key(page->eventList(), Qt::Key_Escape);
+        EXPECT_EQ(page->ledPopup(), nullptr) << row;
+    }
+}
+
+// Mouse events on a list's rows at given times (milliseconds), as the display sends them.
+void sendClick(QWidget* viewport, QPoint at, quint64 time, bool doubleClick) {
+    const auto send = [&](QEvent::Type type, quint64 t) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        event.setTimestamp(t);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, time);
+    send(QEvent::MouseButtonRelease, time + 40);
+    if (doubleClick) {
+        // The second press of a double click comes as a press and a double click.
+        send(QEvent::MouseButtonPress, time + 120);
+        send(QEvent::MouseButtonDblClick, time + 120);
+        send(QEvent::MouseButtonRelease, time + 160);
+    }
+}
+
+TEST_F(MacroPageTest, ADoubleClickOnAGroupFoldsOrUnfoldsItOnce) {
+    mainView().showPage(kPageMacro);
+    CListBoxXI* list = page->macroList();
+    ASSERT_GT(list->count(), 0);
+    ASSERT_FALSE(page->editor().isExpanded(0));
+    const QPoint centre = list->visualItemRect(list->item(0)).center();
+    const auto apart = static_cast<quint64>(QApplication::doubleClickInterval()) + 100;
+    quint64 t = 10000;
+    sendClick(list->viewport(), centre, t, true);
+    EXPECT_TRUE(page->editor().isExpanded(0));
+    t += 2 * apart;
+    sendClick(list->viewport(), centre, t, true);
+    EXPECT_FALSE(page->editor().isExpanded(0));
+    // Two clicks far enough apart are two choices of the same row: each toggles.
+    t += 2 * apart;
+    sendClick(list->viewport(), centre, t, false);
+    EXPECT_TRUE(page->editor().isExpanded(0));
+    t += apart;
+    sendClick(list->viewport(), centre, t, false);
+    EXPECT_FALSE(page->editor().isExpanded(0));
+}
+
+TEST_F(MacroPageTest, RowsTheListCutsAreKnownForTheirTip) {
+    CListBoxXI list(ListBoxKind::MacroList);
+    list.resize(120, 100);
+    list.AddItem(QStringLiteral("short"), 0);
+    list.AddItem(QString(70, QLatin1Char('W')), 2);
+    list.show();
+    EXPECT_FALSE(list.rowTextCut(0));
+    EXPECT_TRUE(list.rowTextCut(1));
+    EXPECT_FALSE(list.rowTextCut(5));
+}
+
 
 TEST_F(MacroPageTest, MenusOfTheInterfaceLanguageAndThePageFunctions) {
     // The insert menu has 31 items with its pop-up, each drawn by the program.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "macro/key_codes.h"
+#include "platform/key_message_translator.h"
 #include "platform/message_sink.h"
 
 namespace gm {
@@ -113,6 +114,68 @@ TEST(MacroRecorder, RepeatsAndKeysHeldBeforeTheStartRecordNothing) {
     EXPECT_EQ(m.action[2], kActionRelease);
     EXPECT_EQ(m.action[4], kActionPress);
     EXPECT_EQ(m.action[5], kActionRelease);
+}
+
+// A key held down, as the capture's events report it, records one press and one release:
+// with detectable auto-repeat the server sends presses of a key that is already down and
+// one release; without it the toolkit flags the releases between the repeats. Timing
+// plays no part (a busy machine delivers the repeats late and bunched).
+TEST(MacroRecorder, AHeldKeyRecordsOnePressAndOneReleaseWhateverTheTiming) {
+    constexpr std::uint32_t kA = 0x61;  // keysym a
+    constexpr std::uint32_t kB = 0x62;
+    struct Raw {
+        bool press;
+        bool autoRepeat;
+        std::uint32_t keysym;
+        std::int64_t at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Raw> events;
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> recorded;  // (usage, action)
+    };
+    const std::uint8_t a = 4;
+    const std::uint8_t b = 5;
+    const Case cases[] = {
+        {"repeated presses, one release (detectable auto-repeat)",
+         {{true, false, kA, 0}, {true, false, kA, 500}, {true, false, kA, 503}, {true, false, kA, 541},
+          {true, true, kA, 544}, {false, false, kA, 1500}},
+         {{a, kActionPress}, {a, kActionRelease}}},
+        {"release/press pairs the toolkit flagged",
+         {{true, false, kA, 0}, {false, true, kA, 500}, {true, true, kA, 500}, {false, true, kA, 538},
+          {true, true, kA, 538}, {false, false, kA, 1500}},
+         {{a, kActionPress}, {a, kActionRelease}}},
+        {"another key pressed while A repeats",
+         {{true, false, kA, 0}, {true, false, kA, 500}, {true, false, kB, 600}, {true, false, kA, 630},
+          {true, false, kB, 640}, {false, false, kB, 700}, {true, false, kA, 720}, {false, false, kA, 900}},
+         {{a, kActionPress}, {b, kActionPress}, {b, kActionRelease}, {a, kActionRelease}}},
+        {"a real second tap is a new press",
+         {{true, false, kA, 0}, {false, false, kA, 90}, {true, false, kA, 95}, {false, false, kA, 180}},
+         {{a, kActionPress}, {a, kActionRelease}, {a, kActionPress}, {a, kActionRelease}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecorderWorld w;
+        KeyMessageTranslator translator;
+        ASSERT_EQ(w.recorder.StartRecording(w.table, 0, u"Held", 1), MacroRecorder::StartResult::Started);
+        for (const Raw& raw : c.events) {
+            RawKeyEvent event;
+            event.press = raw.press;
+            event.autoRepeat = raw.autoRepeat;
+            event.keysym = raw.keysym;
+            w.now = 5000 + raw.at;
+            if (const auto message = translator.translate(event)) {
+                w.recorder.RecordKeyMessage(*message);
+            }
+        }
+        w.recorder.StopRecording();
+        const Macro& m = w.macro();
+        ASSERT_EQ(m.eventCount, c.recorded.size());
+        for (std::size_t i = 0; i < c.recorded.size(); ++i) {
+            EXPECT_EQ(m.kind[i], c.recorded[i].first) << i;
+            EXPECT_EQ(m.action[i], c.recorded[i].second) << i;
+        }
+    }
 }
 
 TEST(MacroRecorder, PausesAreCappedAndTheFirstKeyOnlyRestartsTheClock) {

@@ -81,7 +81,7 @@ TEST_F(MacroTransferTest, ProtectedExportImportsAsAProtectedGroup) {
     const std::string aBefore = test::readText(folder / "A.dat");
     ScriptedFileChooser chooser({out("B.dat")});
     ASSERT_EQ(exportGroup(groups, *table, folder, chooser, true), TransferResult::Done);
-    EXPECT_TRUE(table->protectedGroup);
+    EXPECT_FALSE(table->protectedGroup) << "the open group stays as it was";
     EXPECT_TRUE(hasMarker(dir / "out" / "B.dat"));
     EXPECT_EQ(test::readText(folder / "A.dat"), aBefore);
 
@@ -118,7 +118,7 @@ TEST_F(MacroTransferTest, UnprotectedExportWritesNoMarkerButKeepsAnExistingOne) 
     table->protectedGroup = true;
     ScriptedFileChooser chooser({out("plain.dat"), out("marked.dat")});
     ASSERT_EQ(exportGroup(groups, *table, folder, chooser, false), TransferResult::Done);
-    EXPECT_FALSE(table->protectedGroup);
+    EXPECT_TRUE(table->protectedGroup) << "the open group stays protected";
     EXPECT_FALSE(hasMarker(dir / "out" / "plain.dat"));
 
     test::writeText(dir / "out" / "marked.dat", "[Init]\r\nMacMd5=MacMd5\r\n");

@@ -1,5 +1,7 @@
 #include "platform/screen_fit.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace gm {
@@ -47,6 +49,38 @@ TEST(ScreenFitTest, NextLevelOpensOnTheOtherSideWhenTheRightHasNoRoom) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(placeBeside(c.anchor, c.dy, 240, 300, kScreen), c.expected) << c.anchor.x << "," << c.anchor.y;
+    }
+}
+
+TEST(ScreenFitTest, SubmenusKeepTheChainsDirectionAndNeverCoverItsLevels) {
+    // Menus 200 wide; the screen is 1280 wide.
+    struct Case {
+        const char* what;
+        std::vector<ScreenRect> chain;
+        int y;
+        int expectedX;
+    };
+    const Case cases[] = {
+        {"second level, room on the right", {{100, 100, 200, 300}}, 120, 300},
+        {"second level near the right edge flips left", {{1000, 100, 200, 300}}, 120, 800},
+        {"third level follows the second to the left, not over the first",
+         {{1000, 100, 200, 300}, {800, 120, 200, 100}}, 140, 600},
+        {"third level going right keeps going right", {{100, 100, 200, 300}, {300, 120, 200, 100}}, 140, 500},
+        {"no side free of the chain: the side with room",
+         {{300, 100, 200, 300}, {100, 120, 200, 100}}, 140, 300},
+        {"a chain wider than the screen: still inside it", {{0, 0, 1280, 800}}, 10, 1080},
+    };
+    for (const Case& c : cases) {
+        const ScreenRect placed =
+            placeSubmenu(c.chain.data(), static_cast<int>(c.chain.size()), c.y, 200, 80, kScreen);
+        EXPECT_EQ(placed.x, c.expectedX) << c.what;
+        EXPECT_EQ(placed.y, c.y) << c.what;
+    }
+    // The third level of the left-going chain covers neither of the levels before it.
+    const std::vector<ScreenRect> chain{{1000, 100, 200, 300}, {800, 120, 200, 100}};
+    const ScreenRect third = placeSubmenu(chain.data(), 2, 140, 200, 80, kScreen);
+    for (const ScreenRect& level : chain) {
+        EXPECT_TRUE(third.right() <= level.x || third.x >= level.right());
     }
 }
 

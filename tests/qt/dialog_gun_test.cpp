@@ -150,6 +150,23 @@ TEST_F(DialogGunTest, WeaponListOpensBelowTheNameAndSwitchesTheWeapon) {
     dialog->hide();
 }
 
+TEST_F(DialogGunTest, EscapeClosesTheOpenWeaponListFirstAndThenTheDialog) {
+    auto dialog = makeDialog();
+    dialog->show();
+    click(*dialog, centreOf(dialog->state().layout().button(kGunListButton)));
+    ASSERT_TRUE(dialog->weaponListOpen());
+    const auto escape = [&] {
+        // Escape reaches the dialog through the edit that has the focus.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog->edit(kStrengthEdit), &press);
+    };
+    escape();
+    EXPECT_FALSE(dialog->weaponListOpen());
+    EXPECT_TRUE(dialog->isVisible());
+    escape();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(DialogGunTest, EveryWeaponOfALongListCanBeChosen) {
     m_table.count = 20;
     for (int i = 0; i < 20; ++i) {

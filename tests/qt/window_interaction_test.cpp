@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
@@ -280,6 +281,59 @@ TEST(MessagePlacementTest, WithoutAShownOwnerAMessageOpensInTheMiddleOfTheScreen
     ASSERT_TRUE(shown.isValid());
     EXPECT_NEAR(shown.center().x(), 640, 2);
     EXPECT_NEAR(shown.center().y(), 400, 2);
+}
+
+TEST(MessagePlacementTest, TheCaptionFollowsTheLanguageAndIsNotCut) {
+    qtApp();
+    MessageBoxSink sink;
+    int language = 0;
+    sink.setCaptionSource([&] { return std::u16string(language == 1 ? u"The Mouse Settings Program" : u"鼠标设置程序，游戏鼠标"); });
+    sink.setEnglishSource([&] { return language == 1; });
+    for (const int lang : {0, 1}) {
+        language = lang;
+        QString title;
+        int width = 0;
+        int needed = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                title = box->windowTitle();
+                width = box->width();
+                needed = captionWidth(title, box->font());
+                box->close();
+            }
+        });
+        sink.showMessage(u"Error!", {});
+        EXPECT_EQ(title, lang == 1 ? QStringLiteral("The Mouse Settings Program") : QStringLiteral("鼠标设置程序，游戏鼠标"));
+        EXPECT_GE(width, needed) << "a short text does not cut the caption";
+    }
+}
+
+TEST(MessagePlacementTest, AQuestionIsAnsweredWithTheButtonsOfTheLanguage) {
+    qtApp();
+    MessageBoxSink sink;
+    bool english = true;
+    sink.setEnglishSource([&] { return english; });
+    for (const bool ok : {true, false}) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                for (QAbstractButton* b : box->buttons()) texts << b->text();
+                box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+            }
+        });
+        EXPECT_EQ(sink.confirm(u"Delete?", u"Mouse"), ok);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Cancel")));
+    }
+    english = false;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    EXPECT_FALSE(sink.confirm(u"删除?", u"Mouse"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("取消")));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "skin/qt/main_page_view.h"
 #include "device/emulated_mouse.h"
 #include "platform/message_sink.h"
+#include "platform/message_texts.h"
 #include "platform/text.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/message_box_sink.h"
@@ -46,6 +47,11 @@ CKVR_GMouseApp::~CKVR_GMouseApp() {
     // The window first, then the session (it stops its workers), then at once the
     // dispatcher, so that no work posted by a worker can run after the session is gone.
     m_window.reset();
+    setMessageLanguageSource({});
+    if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {
+        boxes->setCaptionSource({});
+        boxes->setEnglishSource({});
+    }
     m_session.reset();
     m_dispatcher.reset();
     if (m_device) {
@@ -105,11 +111,16 @@ bool CKVR_GMouseApp::startWindow() {
             QTimer::singleShot(*m_options.device.emuPlugInAfterMs, m_window.get(), [mouse] { mouse->plugIn(); });
         }
     }
-    const bool running = m_window->OnInitDialog();
     if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {
-        boxes->setDefaultCaption(
-            std::u16string(productName(m_session->product(), m_session->uiLanguage())));
+        // The caption follows a language switch (and is empty until the product is read).
+        boxes->setCaptionSource([session = m_session.get()] {
+            return std::u16string(productName(session->product(), session->uiLanguage()));
+        });
+        boxes->setEnglishSource([session = m_session.get()] { return isEnglish(session->uiLanguage()); });
     }
+    // Messages are shown in the interface language, whichever language they were written in.
+    setMessageLanguageSource([session = m_session.get()] { return isEnglish(session->uiLanguage()); });
+    const bool running = m_window->OnInitDialog();
     return running;
 }
 

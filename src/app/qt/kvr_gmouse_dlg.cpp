@@ -961,6 +961,9 @@ void CKVR_GMouseDlg::openRecoilDialog() {
                       m_session.recoilMacros(),
                       // The per-user copy the session reads (the installed one is read only).
                       recoilMacroFilePath(m_session.folders().dataFolder), this);
+    // Its title is the program's, in the interface language, as the main window's is.
+    const std::u16string_view title = productName(m_session.product(), m_session.uiLanguage());
+    dialog.setWindowTitle(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
     registerRecoilDialog(&dialog);
     dialog.exec();
 }

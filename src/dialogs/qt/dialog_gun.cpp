@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -198,6 +199,16 @@ void CDialogGun::mousePressEvent(QMouseEvent* event) {
     case GunAction::None:
         break;
     }
+}
+
+void CDialogGun::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the open weapon list first; only without one does it end the dialog.
+    if (event->key() == Qt::Key_Escape && weaponListOpen()) {
+        closeWeaponList();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDialogGun::mouseReleaseEvent(QMouseEvent* event) {

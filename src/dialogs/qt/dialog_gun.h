@@ -41,6 +41,7 @@ public:
     const QRegion& windowRegion() const { return m_region; }
     QLineEdit* edit(int index) const;
     CMenuDlg* weaponList() const { return m_weaponList; }
+    bool weaponListOpen() const { return m_weaponList != nullptr && m_weaponList->isVisible(); }
     // The dialog as its next paint draws it.
     QImage render();
     std::uint64_t paintedFrames() const { return m_paintedFrames; }
@@ -50,6 +51,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

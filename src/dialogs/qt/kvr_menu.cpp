@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include <vector>
+
 #include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 #include <QWindow>
+
+#include "platform/qt/screen_area.h"
 
 namespace gm {
 
@@ -34,6 +40,44 @@ void draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor
     p.fillRect(QRect(x + cx - 1, y, 1, cy), bottomRight);
     p.fillRect(QRect(x, y + cy - 1, cx, 1), bottomRight);
 }
+
+// Puts a submenu, as it is about to appear, on the side of its parent that has room
+// and that keeps it off every level of the open chain (the toolkit decides each level
+// on its own, so a third level could open over the first). Wayland places popups
+// itself, relative to their parent.
+class SubmenuSidePlacer final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || QGuiApplication::platformName() == QLatin1String("wayland")) {
+            return false;
+        }
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr) {
+            return false;
+        }
+        std::vector<ScreenRect> chain;
+        for (QWidget* level = menu->parentWidget(); level != nullptr; level = level->parentWidget()) {
+            auto* parentMenu = qobject_cast<QMenu*>(level);
+            if (parentMenu == nullptr || !parentMenu->isVisible()) {
+                break;
+            }
+            chain.insert(chain.begin(), toScreenRect(parentMenu->geometry()));
+        }
+        if (chain.empty()) {
+            return false;
+        }
+        const QRect area = availableScreenArea(toQRect(chain.back()).center());
+        const ScreenRect placed = placeSubmenu(chain.data(), static_cast<int>(chain.size()), menu->y(),
+                                               menu->width(), menu->height(), toScreenRect(area));
+        if (placed.x != menu->x() || placed.y != menu->y()) {
+            menu->move(placed.x, placed.y);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -152,6 +196,10 @@ void CKvrMenu::build(QMenu* menu, const std::vector<MenuTemplateItem>& items) {
         const QString text = QString::fromStdU16String(item.text);
         if (item.id == kSubmenuItemId) {
             QMenu* sub = menu->addMenu(text);
+            if (m_sidePlacer == nullptr) {
+                m_sidePlacer = new SubmenuSidePlacer(this);
+            }
+            sub->installEventFilter(m_sidePlacer);
             build(sub, item.children);
         } else if (item.id == kSeparatorItemId) {
             menu->addSeparator();

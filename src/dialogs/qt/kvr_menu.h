@@ -74,6 +74,7 @@ private:
     std::unique_ptr<KvrMenuStyle> m_style;
     std::unique_ptr<QMenu> m_root;
     QPointer<QWidget> m_owner;
+    QObject* m_sidePlacer = nullptr;  // keeps each submenu beside its parent chain
 };
 
 }  // namespace gm

@@ -1,10 +1,13 @@
 #include "editor/qt/list_box_xi.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "dialogs/qt/edit_helper.h"
 #include "editor/list_row_look.h"
@@ -233,9 +236,47 @@ void CListBoxXI::mousePressEvent(QMouseEvent* event) {
     }
     QListWidget::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid()) {
+    // The second press of a double click is the double click's, not a choice of its own
+    // (on a group row it would fold what the first press unfolded).
+    const bool secondOfDouble = index.isValid() && index.row() == m_lastPressRow &&
+                                event->timestamp() - m_lastPressTime <
+                                    static_cast<quint64>(QApplication::doubleClickInterval());
+    m_lastPressRow = index.isValid() && !secondOfDouble ? index.row() : -1;
+    m_lastPressTime = event->timestamp();
+    if (index.isValid() && !secondOfDouble) {
         emit rowChosen(index.row());
     }
+}
+
+bool CListBoxXI::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A row the list's width cuts shows its whole text as a tip.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QListWidgetItem* it = index.isValid() ? item(index.row()) : nullptr;
+        if (it != nullptr && rowTextCut(index.row())) {
+            QToolTip::showText(help->globalPos(), it->text(), viewport(), visualItemRect(it));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
+}
+
+bool CListBoxXI::rowTextCut(int row) const {
+    const QListWidgetItem* it = item(row);
+    if (it == nullptr) {
+        return false;
+    }
+    const std::int32_t style = GetItemStyle(row);
+    const bool hasIcon = m_images != nullptr && style >= 0 && style < static_cast<int>(m_images->icons.size()) &&
+                         !m_images->icons[static_cast<std::size_t>(style)].isNull();
+    const ListRowLook look = listRowLook(rowKindOf(m_kind), style, false, m_images != nullptr,
+                                         hasIcon ? m_iconWidth : 0);
+    const int room = viewport()->width() - look.indent - look.textOffset;
+    return fontMetrics().horizontalAdvance(it->text()) > room;
 }
 
 void CListBoxXI::mouseReleaseEvent(QMouseEvent* event) {

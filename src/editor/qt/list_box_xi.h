@@ -59,6 +59,8 @@ public:
     // Height of every row: the larger of the text's and the icon's + 4.
     int rowHeight() const;
     QString rowText(int row) const;
+    // The row's text is wider than the list leaves it (it then has a tip with the text).
+    bool rowTextCut(int row) const;
 
 signals:
     // A row was chosen with the mouse or the keyboard (also the row already selected).
@@ -76,6 +78,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void closeEditor();
@@ -89,6 +92,8 @@ private:
     QPointer<CEditHelper> m_editor;
     int m_editedRow = -1;
     int m_pendingCharacter = 0;
+    int m_lastPressRow = -1;
+    quint64 m_lastPressTime = 0;
 };
 
 }  // namespace gm

@@ -1,7 +1,11 @@
 #include "editor/qt/macro_page.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "app/session.h"
@@ -78,6 +82,9 @@ MacroPage::MacroPage(PageHost& host, Session& session)
             [this](int id) { m_editor.runMacroListCommand(id); });
     connect(&m_macroMenu, &CKvrMenu::command, this,
             [this](int id) { m_editor.runMacroListCommand(id); });
+    connect(&m_macroSpaceMenu, &CKvrMenu::command, this, [this](int id) {
+        if (!commandNeedsRow(id)) m_editor.runMacroListCommand(id);
+    });
     connect(&m_insertMenu, &CKvrMenu::command, this, [this](int id) {
         m_insertCommand = id;
         if (!m_insertMenuOpen) {
@@ -162,13 +169,23 @@ void MacroPage::createWidgets() {
     m_repeatField->setObjectName(QStringLiteral("repeatField10004"));
     m_repeatField->setAlignment(Qt::AlignCenter);
     m_repeatField->hide();
-    connect(m_repeatField, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const auto corrected = m_editor.StoreRepeatCount(u16(text))) {
-            m_repeatField->setText(qstr(*corrected));
-        }
-    });
-    // Enter stays in the field.
-    connect(m_repeatField, &QLineEdit::returnPressed, this, [] {});
+    // Digits only; the count is taken and limited when the edit ends, not while typing.
+    m_repeatField->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), m_repeatField));
+    m_repeatField->setMaxLength(5);
+    connect(m_repeatField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_editor.repeatTextEdited(u16(text)); });
+    // Enter ends the edit and stays in the field; so does the focus leaving it.
+    connect(m_repeatField, &QLineEdit::editingFinished, this, [this] { commitRepeatField(); });
+}
+
+void MacroPage::commitRepeatField() {
+    if (m_repeatField == nullptr || !m_repeatField->isEnabled()) {
+        return;
+    }
+    if (const auto corrected = m_editor.StoreRepeatCount(u16(m_repeatField->text()))) {
+        m_repeatField->setText(qstr(*corrected));
+    }
 }
 
 void MacroPage::loadImageLists() {
@@ -192,6 +209,8 @@ void MacroPage::reloadMenus() {
     m_macroGroupMenu.ChangeToOwnerDraw(m_macroGroupMenu.root());
     m_macroMenu.LoadMenu(macroMenuTemplate(language));
     m_macroMenu.ChangeToOwnerDraw(m_macroMenu.root());
+    m_macroSpaceMenu.LoadMenu(macroListSpaceMenuTemplate(language));
+    m_macroSpaceMenu.ChangeToOwnerDraw(m_macroSpaceMenu.root());
     if (QMenu* popup = m_insertMenu.GetSubMenu(0)) {
         connect(popup, &QMenu::aboutToHide, this, [this] {
             m_insertMenuOpen = false;
@@ -312,6 +331,7 @@ void MacroPage::rightButtonReleased(EditorList which, int row, QPoint globalPos)
     case EditorMenu::KeyValue: m_keyValueMenu.TrackPopupMenu(globalPos); break;
     case EditorMenu::MacroGroup: m_macroGroupMenu.TrackPopupMenu(globalPos); break;
     case EditorMenu::Macro: m_macroMenu.TrackPopupMenu(globalPos); break;
+    case EditorMenu::MacroListSpace: m_macroSpaceMenu.TrackPopupMenu(globalPos); break;
     case EditorMenu::LedStepMode:
     case EditorMenu::LedStepColour: openLedPopup(menu, globalPos); break;
     case EditorMenu::None: break;
@@ -352,6 +372,8 @@ void MacroPage::openLedPopup(EditorMenu menu, QPoint globalPos) {
     const QPoint left = viewport->mapTo(window, QPoint(0, 0));
     const QPoint click = window->mapFromGlobal(globalPos);
     m_ledPopup->openAt(QPoint(left.x(), click.y()), QSize(left.x() + viewport->width(), kLedPopupHeight));
+    // The popup does not take the keyboard focus: its Escape comes through the program.
+    qApp->installEventFilter(this);
 }
 
 void MacroPage::closeLedPopup() {
@@ -359,6 +381,20 @@ void MacroPage::closeLedPopup() {
         m_ledPopup = nullptr;
         popup->closeLevel();
     }
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool MacroPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (m_ledPopup != nullptr && m_ledPopup->isVisible()) {
+            closeLedPopup();
+            return true;
+        }
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MacroPage::startEdit(EditorList which, int row) {

@@ -62,12 +62,17 @@ public:
     CKvrMenu& keyValueMenu() { return m_keyValueMenu; }
     CKvrMenu& macroGroupMenu() { return m_macroGroupMenu; }
     CKvrMenu& macroMenu() { return m_macroMenu; }
+    CKvrMenu& macroListSpaceMenu() { return m_macroSpaceMenu; }
     CMenuDlg* ledPopup() const { return m_ledPopup; }
     const ListImageList& macroIcons() const { return m_macroIcons; }
     const ListImageList& eventIcons() const { return m_eventIcons; }
 
     // The right-button release over a list, as the window's pre-translation evaluates it.
     void rightButtonReleased(EditorList which, int row, QPoint globalPos);
+
+protected:
+    // While an LED step popup is open: Escape, wherever the keyboard focus is, closes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createWidgets();
@@ -79,6 +84,8 @@ private:
     void openLedPopup(EditorMenu menu, QPoint globalPos);
     void closeLedPopup();
     void insertMenuHidden();
+    // The repeat field's edit ended: its number is taken and limited.
+    void commitRepeatField();
 
     PageHost& m_host;
     Session& m_session;
@@ -99,6 +106,7 @@ private:
     CKvrMenu m_keyValueMenu;
     CKvrMenu m_macroGroupMenu;
     CKvrMenu m_macroMenu;
+    CKvrMenu m_macroSpaceMenu;
     std::optional<std::int32_t> m_menuLanguage;
     std::optional<std::int32_t> m_insertCommand;
     bool m_insertMenuOpen = false;

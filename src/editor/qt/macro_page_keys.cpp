@@ -13,6 +13,7 @@
 #include "platform/qt/keyboard_capture.h"
 #include "skin/main_layouts.h"
 #include "skin/page_actions.h"
+#include "platform/message_sink.h"
 #include "skin/qt/page_view.h"
 
 namespace gm {
@@ -87,6 +88,8 @@ void MacroPageKeys::toggleRecording() {
     const int index = m_editor.macroRowSelected();
     if (!row || row->macro < 0 || index < 0 ||
         index >= static_cast<int>(m_editor.macroRows().size())) {
+        // A group row (or none): there is no macro to record into, as for Insert.
+        showMessage(isEnglish(m_editor.language()) ? kSelectMacroMessageEn : kSelectMacroMessageCn);
         return;
     }
     const std::u16string name = m_editor.macroRows()[static_cast<std::size_t>(index)].text;

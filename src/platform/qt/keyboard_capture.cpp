@@ -1,6 +1,8 @@
 #include "platform/qt/keyboard_capture.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QApplication>
@@ -13,6 +15,13 @@
 #if defined(GMOUSE_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#endif
+#if defined(GMOUSE_HAVE_XCB_XKB)
+#include <cstdlib>
+// The XKB header names a field "explicit", a keyword in C++.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #endif
 
 namespace gm {
@@ -34,19 +43,121 @@ bool onXcb() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+#if !defined(GMOUSE_HAVE_XCB)
+struct xcb_connection_t;
+#endif
+
+xcb_connection_t* displayConnection();
+
 void flushDisplayConnection() {
 #if defined(GMOUSE_HAVE_XCB)
-    if (auto* x11 = qGuiApp != nullptr
-                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                        : nullptr) {
-        if (xcb_connection_t* connection = x11->connection()) {
-            xcb_flush(connection);
-        }
+    if (xcb_connection_t* connection = displayConnection()) {
+        xcb_flush(connection);
     }
 #endif
 }
 
+xcb_connection_t* displayConnection() {
+#if defined(GMOUSE_HAVE_XCB)
+    if (auto* x11 = qGuiApp != nullptr
+                        ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr) {
+        return x11->connection();
+    }
+#endif
+    return nullptr;
+}
+
+// Detectable auto-repeat of the program's X connection, while at least one capture runs.
+// With it the server reports a held key as presses only and one release when the key
+// really goes up; without it, as release/press pairs that the toolkit tells from real
+// ones only by looking for the next press in its queue, which a busy machine may not
+// have filled yet. The setting the connection had before comes back when the last
+// capture ends.
+struct DetectableAutoRepeat {
+    int users = 0;
+    bool changed = false;   // we switched it on and must switch it off again
+    bool active = false;    // the server confirmed it for this connection
+};
+
+DetectableAutoRepeat& detectableAutoRepeat() {
+    static DetectableAutoRepeat state;
+    return state;
+}
+
+#if defined(GMOUSE_HAVE_XCB_XKB)
+// Asks for the flag (or only reads it with change false); the flags the server now has
+// for the connection, or nothing when XKB does not answer.
+std::optional<bool> perClientDetectableAutoRepeat(xcb_connection_t* connection, bool change, bool on) {
+    constexpr std::uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    xcb_xkb_use_extension_reply_t* use = xcb_xkb_use_extension_reply(
+        connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+        nullptr);
+    const bool supported = use != nullptr && use->supported != 0;
+    std::free(use);
+    if (!supported) {
+        return std::nullopt;
+    }
+    xcb_xkb_per_client_flags_reply_t* reply = xcb_xkb_per_client_flags_reply(
+        connection,
+        xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, change ? flag : 0,
+                                 on ? flag : 0, 0, 0, 0),
+        nullptr);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<bool> result;
+    if ((reply->supported & flag) != 0) {
+        result = (reply->value & flag) != 0;
+    }
+    std::free(reply);
+    return result;
+}
+#endif
+
+void beginDetectableAutoRepeat() {
+    DetectableAutoRepeat& state = detectableAutoRepeat();
+    if (state.users++ > 0 || !onXcb()) {
+        return;
+    }
+#if defined(GMOUSE_HAVE_XCB_XKB)
+    if (xcb_connection_t* connection = displayConnection()) {
+        const std::optional<bool> before = perClientDetectableAutoRepeat(connection, false, false);
+        if (!before) {
+            return;
+        }
+        if (*before) {
+            state.active = true;
+            return;
+        }
+        const std::optional<bool> now = perClientDetectableAutoRepeat(connection, true, true);
+        state.active = now.value_or(false);
+        state.changed = state.active;
+    }
+#endif
+}
+
+void endDetectableAutoRepeat() {
+    DetectableAutoRepeat& state = detectableAutoRepeat();
+    if (state.users == 0 || --state.users > 0) {
+        return;
+    }
+#if defined(GMOUSE_HAVE_XCB_XKB)
+    if (state.changed) {
+        if (xcb_connection_t* connection = displayConnection()) {
+            perClientDetectableAutoRepeat(connection, true, false);
+        }
+    }
+#endif
+    state.changed = false;
+    state.active = false;
+}
+
 }  // namespace
+
+bool KeyboardCapture::serverReportsRepeats() {
+    return detectableAutoRepeat().active;
+}
 
 KeyboardCapture::KeyboardCapture(QWidget* target, KeyHandler onKey, LostHandler onLost)
     : m_target(target), m_onKey(std::move(onKey)), m_onLost(std::move(onLost)) {
@@ -76,6 +187,7 @@ void KeyboardCapture::startCapture() {
         QCoreApplication::instance()->installEventFilter(this);
     }
     m_retries = 0;
+    beginDetectableAutoRepeat();
     grab();
 }
 
@@ -91,6 +203,7 @@ void KeyboardCapture::stopCapture() {
         QCoreApplication::instance()->removeEventFilter(this);
     }
     release();
+    endDetectableAutoRepeat();
     if (wasTop && !captures.empty()) {
         captures.back()->m_retries = 0;
         captures.back()->grab();

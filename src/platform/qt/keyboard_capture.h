@@ -21,7 +21,9 @@ namespace gm {
 // reaching any widget. The grab is given back whenever the capture ends, whatever ends
 // it: stopCapture(), the window hidden, minimised or destroyed, or the capture object
 // itself going away; after a release the X connection is flushed, so that the server
-// lets go at once and not with the next event.
+// lets go at once and not with the next event. On X11 the capture also asks the server
+// to report auto-repeat detectably: a key held down arrives as repeated presses of a
+// key already down, never as a release and a new press.
 //
 // Captures nest: the one started last receives the keys and holds the grab; when it
 // ends the one below takes the grab again.
@@ -52,6 +54,9 @@ public:
     // The virtual key the toolkit's key code stands for, when an event carries no keysym.
     static std::uint8_t virtualKeyFromQtKey(int key);
     static RawKeyEvent rawKeyEvent(const QKeyEvent& event);
+    // While a capture runs on X11: the server reports a held key as repeated presses and
+    // one release when it goes up (none of the release/press pairs of auto-repeat).
+    static bool serverReportsRepeats();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QThread>
 
@@ -12,15 +14,23 @@ namespace gm {
 namespace {
 
 // A message box that, without a shown owner to centre on (the window is hidden, not shown
-// yet, or minimised), opens in the middle of the screen.
+// yet, or minimised), opens in the middle of the screen. It is at least as wide as its
+// caption needs, so that a short text does not cut the title.
 class PlacedMessageBox final : public QMessageBox {
 public:
-    PlacedMessageBox(const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner) {}
+    PlacedMessageBox(const QString& caption, const QString& text, QMessageBox::StandardButtons buttons,
+                     QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, buttons, owner) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // sizes the box and centres it on its owner
+        const int wanted = captionWidth(windowTitle(), font());
+        if (width() < wanted) {
+            const QPoint centre = geometry().center();
+            setFixedWidth(wanted);
+            move(centre.x() - wanted / 2, y());
+        }
         const QWidget* owner = parentWidget();
         if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) {
             const QRect area = availableScreenArea(QCursor::pos());
@@ -31,26 +41,54 @@ protected:
 
 }  // namespace
 
-void MessageBoxSink::showOnUiThread(const QString& text, const QString& caption) {
-    PlacedMessageBox box(caption, text, m_owner.data());
-    box.exec();
+int captionWidth(const QString& caption, const QFont& font) {
+    // The title bar's font is the window manager's; the box's own font, a little larger,
+    // stands in for it. Room for the window's buttons at the right and a margin.
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    constexpr int kTitleDecoration = 140;
+    return QFontMetrics(titleFont).horizontalAdvance(caption) * 11 / 10 + kTitleDecoration;
 }
 
-void MessageBoxSink::showMessage(std::u16string_view text, std::u16string_view caption) {
+bool MessageBoxSink::showOnUiThread(const QString& text, const QString& caption, bool question) {
+    const QMessageBox::StandardButtons buttons =
+        question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
+    PlacedMessageBox box(caption, text, buttons, m_owner.data());
+    if (question) {
+        const bool english = m_english ? m_english() : false;
+        box.button(QMessageBox::Ok)->setText(english ? QStringLiteral("OK") : QStringLiteral("确定"));
+        box.button(QMessageBox::Cancel)->setText(english ? QStringLiteral("Cancel") : QStringLiteral("取消"));
+        box.setDefaultButton(QMessageBox::Cancel);
+    }
+    return box.exec() == QMessageBox::Ok;
+}
+
+bool MessageBoxSink::show(std::u16string_view text, std::u16string_view caption, bool question) {
     const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    const std::u16string_view c = caption.empty() ? std::u16string_view(m_defaultCaption) : caption;
+    std::u16string fallback = m_captionSource ? m_captionSource() : m_defaultCaption;
+    const std::u16string_view c = caption.empty() ? std::u16string_view(fallback) : caption;
     const QString qcaption = QString::fromUtf16(c.data(), static_cast<qsizetype>(c.size()));
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) {
         StderrMessageSink().showMessage(text, caption);
-        return;
+        return true;
     }
     if (QThread::currentThread() == app->thread()) {
-        showOnUiThread(qtext, qcaption);
-        return;
+        return showOnUiThread(qtext, qcaption, question);
     }
-    QMetaObject::invokeMethod(app, [this, qtext, qcaption] { showOnUiThread(qtext, qcaption); },
-                              Qt::BlockingQueuedConnection);
+    bool answer = false;
+    QMetaObject::invokeMethod(
+        app, [this, qtext, qcaption, question, &answer] { answer = showOnUiThread(qtext, qcaption, question); },
+        Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+void MessageBoxSink::showMessage(std::u16string_view text, std::u16string_view caption) {
+    show(text, caption, false);
+}
+
+bool MessageBoxSink::confirm(std::u16string_view text, std::u16string_view caption) {
+    return show(text, caption, true);
 }
 
 }  // namespace gm

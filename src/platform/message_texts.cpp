@@ -1,0 +1,105 @@
+#include "platform/message_texts.h"
+
+#include <mutex>
+
+namespace gm {
+
+namespace {
+
+struct MessagePair {
+    std::u16string_view chinese;
+    std::u16string_view english;
+};
+
+// Whole messages. Where a message was known in one language only, that text stays as it
+// was for its own language and the other one is written here.
+constexpr MessagePair kMessages[] = {
+    {u"加密宏不能修改", u"Cryptographic macros cannot be modified"},
+    {u"超出限制!", u"More than limit!"},
+    {u"错误!", u"Error!"},
+    {u"列表框出错", u"List box error"},
+    {u"[X]数值越界!", u"[X] value out of range!"},
+    {u"[Y]数值超出!", u"[Y] value out of range!"},
+    {u"最小值: 1 !", u"Min Value: 1 !"},
+    {u"请选择一个宏", u"Please select a macro"},
+    {u"请选择条目", u"Please select an item"},
+    {u"名称不能为空!", u"The name cannot be empty!"},
+    {u"名称重复!", u"Double name!"},
+    {u"找不到文件!", u"not find File!"},
+    {u"无效: 请删除无效字符", u"Invalid: Delete Invalid character"},
+    {u"宏组数量已超出!", u"More than limit!"},
+    {u"录制中", u"Recording"},
+    {u"找不到配置文件", u"Configuration file not found"},
+    {u"加载ini错误！", u"Error loading the ini file!"},
+    {u"宏内容出错!", u"Macro content error!"},
+    {u"枪械图片丢失，未能对应!", u"Weapon picture missing, cannot be shown!"},
+    {u"宏存储过多，请减少宏定义按键个数！", u"Too many macros to store: assign macros to fewer buttons!"},
+    {u"Error：Config.ini文件不存在!", u"Error: the file Config.ini does not exist!"},
+    {u"Error：ConfigReset.ini文件不存在!", u"Error: the file ConfigReset.ini does not exist!"},
+    {u"找不到文件。", u"Can't find the file."},
+    {u"新建宏文件失败!", u"Create new mac_file Fail!"},
+};
+
+// Messages that end in a known text after a name.
+constexpr MessagePair kEndings[] = {
+    {u"' 名称重复!", u"' Double name!"},
+};
+
+std::mutex& sourceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<bool()>& languageSource() {
+    static std::function<bool()> source;
+    return source;
+}
+
+bool endsWith(std::u16string_view text, std::u16string_view ending) {
+    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+}  // namespace
+
+std::u16string messageInLanguage(std::u16string_view text, bool english) {
+    // A Chinese text is matched first: the group limit's own Chinese wording shares its
+    // English text with the general limit, and stays as it is in Chinese.
+    for (const MessagePair& pair : kMessages) {
+        if (text == pair.chinese) {
+            return std::u16string(english ? pair.english : pair.chinese);
+        }
+    }
+    for (const MessagePair& pair : kMessages) {
+        if (text == pair.english) {
+            return std::u16string(english ? pair.english : pair.chinese);
+        }
+    }
+    for (const MessagePair& pair : kEndings) {
+        for (const std::u16string_view ending : {pair.chinese, pair.english}) {
+            if (endsWith(text, ending)) {
+                const std::u16string_view head = text.substr(0, text.size() - ending.size());
+                return std::u16string(head) + std::u16string(english ? pair.english : pair.chinese);
+            }
+        }
+    }
+    return std::u16string(text);
+}
+
+void setMessageLanguageSource(std::function<bool()> english) {
+    std::lock_guard lock(sourceMutex());
+    languageSource() = std::move(english);
+}
+
+std::u16string localizedMessage(std::u16string_view text) {
+    std::function<bool()> source;
+    {
+        std::lock_guard lock(sourceMutex());
+        source = languageSource();
+    }
+    if (!source) {
+        return std::u16string(text);
+    }
+    return messageInLanguage(text, source());
+}
+
+}  // namespace gm
