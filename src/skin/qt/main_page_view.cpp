@@ -578,7 +578,16 @@ const QColor kFocusRing(0x01, 0xFF, 0xF6);
 
 std::vector<AccessControl> MainPageView::accessControls() {
     prepare();
-    return pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus());
+    std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus());
+    // A child window that is not there or takes no input (the repeat field without a
+    // macro) is no stop for Tab.
+    for (AccessControl& c : all) {
+        if (c.id.layout == AccessLayout::ChildWindow) {
+            const QWidget* child = childWidgetAt(m_host.window(), c.rect);
+            c.disabled = child == nullptr || !child->isEnabled();
+        }
+    }
+    return all;
 }
 
 QWidget* MainPageView::accessWidget(const AccessId& id) {
