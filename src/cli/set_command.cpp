@@ -69,8 +69,10 @@ void desktopNotice(const CliOptions& options, std::string_view setting,
                   << (desktop->keptByOption() ? "--keep-desktop" : "the switch in the configuration")
                   << "): " << what << " is stored, not applied\n";
     } else if (!(pointer ? desktop->offersMouseSpeed() : desktop->offersWheelLines())) {
-        std::cerr << "gmousectl: this desktop (" << desktop->desktopName() << ") has no setting for "
-                  << what << ": it is stored, not applied\n";
+        const std::string_view name = desktop->desktopName();
+        std::cerr << "gmousectl: this desktop ("
+                  << (name == "none" ? std::string_view("neither GNOME nor KDE Plasma") : name)
+                  << ") has no setting for " << what << ": it is stored, not applied\n";
     }
 }
 

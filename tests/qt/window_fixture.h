@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desktop_settings.h"
+#include "app/fake_desktop_settings.h"
 #include "app/qt/kvr_gmouse_dlg.h"
 #include "app/session.h"
 #include "device/device_link.h"
@@ -62,7 +63,7 @@ protected:
     ScopedMessageSink m_scopedSink{m_messages};
     EmulatedMouse m_mouse;
     RecordingPacer m_pacer;
-    NoDesktopSettings m_desktop;
+    FakeDesktopSettings m_desktop;  // offers both settings, as GNOME or Plasma would
     std::unique_ptr<DeviceLink> m_link;
     std::unique_ptr<QtUiDispatcher> m_dispatcher;
     std::unique_ptr<Session> m_session;
