@@ -9,7 +9,8 @@ BUILD_DIR="${GMOUSE_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libhidapi-dev libudev-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev)
+  libxcb1-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
+  man-db bsdextrautils zsh fish)
 
 install_missing_packages() {
   local missing=()

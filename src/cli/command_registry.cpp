@@ -154,7 +154,10 @@ std::vector<const CommandInfo*> CommandRegistry::sorted() const {
 const char* const kOwnOptionsHelp =
     "  -h, --help                 print this help; gmousectl help COMMAND or COMMAND -h\n"
     "                             prints a command's\n"
-    "  -V, --version              print the version\n";
+    "  -V, --version              print the version\n"
+    "  --json                     a failure as one JSON object on stderr (and the data\n"
+    "                             of show, get, dump, status, macro list, autostart\n"
+    "                             as JSON)\n";
 
 const std::vector<OptionInfo>& globalOptions() {
     static const std::vector<OptionInfo> options = [] {

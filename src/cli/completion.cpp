@@ -40,7 +40,12 @@ std::vector<std::string> numbers(int first, int last) {
 class Folders {
 public:
     explicit Folders(const std::optional<std::filesystem::path>& appDir)
-        : m_folders(resolveAppFolders(currentFolderInputs(appDir))) {}
+        : m_folders(resolveAppFolders(currentFolderInputs(appDir))) {
+        // Before the first start the user's copy is not there: its source tells the same.
+        if (m_folders.perUser && !std::filesystem::exists(configFileIn(m_folders.configFolder()))) {
+            m_folders.dataFolder = m_folders.skinFolder;
+        }
+    }
 
     int language() {
         if (!m_language) m_language = ReadLanguage(configFileIn(m_folders.configFolder()));

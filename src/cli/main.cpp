@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
             helpWanted = true;
         } else if (option.name == "--version") {
             versionWanted = true;
+        } else if (option.name == "--json") {
+            given["--json"] = "";
         } else {
             std::string error;
             if (!applyDeviceOption(option.name, value, options, error)) {

@@ -172,11 +172,14 @@ TEST_F(InstalledCli, TheCompletionKnowsEveryCommandOptionAndSetting) {
         std::istringstream words(line);
         std::string first;
         words >> first;
-        if (first.rfind("--", 0) == 0 || (first.size() == 3 && first[0] == '-' && first[2] == ',')) {
-            words >> first;
-            first = first.rfind("--", 0) == 0 ? first : line.substr(2, line.find(' ', 2) - 2);
-            first = first.substr(0, first.find(','));
-            EXPECT_TRUE(optionWords.count(first)) << first;
+        if (!first.empty() && first[0] == '-') {
+            std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
+            for (std::string name; names >> name;) {
+                if (name.back() == ',') name.pop_back();
+                if (name.rfind("--", 0) == 0) {
+                    EXPECT_TRUE(optionWords.count(name)) << name;
+                }
+            }
         } else if (inCommands && line.rfind("  ", 0) == 0 && line[2] != ' ' && !first.empty()) {
             ++commands;
             EXPECT_TRUE(firstWords.count(first)) << first;
@@ -404,6 +407,10 @@ TEST_F(InstalledCli, DumpAfterApplyAgreesWithShow) {
 // required, items, minItems/maxItems, minimum/maximum, pattern, $ref into $defs.
 void validate(const json& schema, const json& root, const json& value, const std::string& at,
               std::vector<std::string>& faults) {
+    if (!schema.is_object()) {
+        faults.push_back(at + ": no schema");
+        return;
+    }
     if (schema.contains("$ref")) {
         const std::string ref = schema["$ref"];
         validate(root["$defs"][ref.substr(ref.rfind('/') + 1)], root, value, at, faults);
@@ -439,7 +446,8 @@ void validate(const json& schema, const json& root, const json& value, const std
         for (const auto& key : schema.value("required", json::array())) {
             if (!value.contains(key.get<std::string>())) faults.push_back(at + ": no " + key.dump());
         }
-        for (const auto& [key, sub] : schema.value("properties", json::object()).items()) {
+        const json properties = schema.value("properties", json::object());
+        for (const auto& [key, sub] : properties.items()) {
             if (value.contains(key)) validate(sub, root, value[key], at + "." + key, faults);
         }
     }
@@ -611,6 +619,10 @@ TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
     set({"fire-time", "120"});
     const fs::path group = dir / "group.dat";
     ASSERT_EQ(ctl({"macro", "export", "1", group.string()}).exitCode, 0);
+    // A group file named as a group that exists: its import is refused.
+    const std::string taken = json::parse(ctl({"macro", "list", "--json"}).out)["groups"][0]["name"];
+    const fs::path twin = dir / (taken + ".dat");
+    fs::copy_file(group, twin);
     const std::string memory = (dir / "memory.bin").string();
     ASSERT_EQ(ctl({"--emulate", "--keep-desktop", "--emu-memory-out", memory, "apply"}).exitCode, 0);
     const auto files = snapshot(home);
@@ -626,7 +638,8 @@ TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
         {{"import", exported.string(), "--dry-run"}, 0, "fire-time: 120 -> "},
         {{"import", (dir / "none.ini").string(), "--dry-run"}, 1, ""},
         {{"reset", "--dry-run"}, 0, "report-rate: 250 -> "},
-        {{"macro", "import", group.string(), "--dry-run"}, 1, ""},  // its name is taken already
+        {{"macro", "import", twin.string(), "--dry-run"}, 1, ""},  // its name is taken already
+        {{"macro", "import", group.string(), "--dry-run"}, 0, "would add group "},
         {{"--emulate", "--emu-memory-in", memory, "--emu-memory-out", memory, "apply", "--dry-run"}, 0,
          " feature reports\nmacro memory: "},
         {{"--emulate", "--emu-memory-in", memory, "set", "--apply", "--dry-run", "report-rate", "500"}, 0,
@@ -640,13 +653,7 @@ TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
         EXPECT_EQ(snapshot(home), files) << testing::PrintToString(c.args);
         EXPECT_EQ(readText(memory), memoryBytes) << testing::PrintToString(c.args);
     }
-    // A group with a new name would be added, and is not.
-    fs::copy_file(group, dir / "Fresh.dat");
-    const auto r = ctl({"macro", "import", (dir / "Fresh.dat").string(), "--dry-run"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("would add group "), std::string::npos) << r.out;
-    EXPECT_EQ(snapshot(home), files);
-    EXPECT_EQ(ctl({"macro", "list"}).out.find("Fresh"), std::string::npos);
+    EXPECT_EQ(ctl({"macro", "list"}).out.find("group"), std::string::npos);
 }
 
 TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
@@ -673,7 +680,7 @@ TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
         {{"set", "slot", "K2", ""}, {"DPI up", "macro", "recoil", "code"}, {}},
         {{"set", "--profile", ""}, {"1", "4"}, {}},
         {{"set", "--profile", "2", ""}, {"slot", "dpi"}, {"2"}},
-        {{"set", "report-rate", "500", "--"}, {"--apply", "--dry-run", "--emulate"}, {"--json"}},
+        {{"set", "report-rate", "500", "--"}, {"--apply", "--dry-run", "--emulate"}, {"--protected"}},
         {{"get", ""}, {"slot", "report-rate"}, {}},
         {{"get", "slot", ""}, {"K1"}, {}},
         {{"get", "dpi-colour", ""}, {"1", "6"}, {}},
@@ -701,6 +708,8 @@ TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
                 << testing::PrintToString(c.words) << " offers " << unwanted;
         }
     }
+    // Completion writes nothing: not even the per-user copy.
+    EXPECT_FALSE(fileExists(dataFolder / "config"));
     // Group and macro names from the macro folder.
     const json list = json::parse(ctl({"macro", "list", "--json"}).out);
     const std::string group = list["groups"][0]["name"];
@@ -711,8 +720,6 @@ TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
     EXPECT_NE(r.out.find(macro + "\n"), std::string::npos) << r.out;
     r = ctl({"__complete", "macro", "export", ""});
     EXPECT_NE(r.out.find(group + "\n"), std::string::npos) << r.out;
-    // Completion writes nothing: not even the per-user copy.
-    EXPECT_FALSE(fileExists(dataFolder / "config"));
 }
 
 // Runs a shell script with bash and returns what it printed.
@@ -723,8 +730,8 @@ std::string runBash(const std::string& script) {
 
 TEST_F(InstalledCli, TheShellsCompleteThroughTheirOwnMachinery) {
     const std::string bin = (prefix / "bin").string();
-    const fs::path share = prefix / "share";
-    const std::string bashScript = (share / "bash-completion/completions/gmousectl").string();
+    const fs::path shared = prefix / "share";
+    const std::string bashScript = (shared / "bash-completion/completions/gmousectl").string();
     // bash, as readline calls it: COMP_WORDS and COMP_CWORD.
     const struct {
         std::string line;  // the words, the last one being completed
@@ -744,8 +751,8 @@ TEST_F(InstalledCli, TheShellsCompleteThroughTheirOwnMachinery) {
         for (const auto& reply : c.replies) expected += reply + "\n";
         EXPECT_EQ(out, expected) << c.line;
     }
-    const fs::path fishScript = share / "fish/vendor_completions.d/gmousectl.fish";
-    const fs::path zshScript = share / "zsh/vendor-completions/_gmousectl";
+    const fs::path fishScript = shared / "fish/vendor_completions.d/gmousectl.fish";
+    const fs::path zshScript = shared / "zsh/vendor-completions/_gmousectl";
     ASSERT_TRUE(fileExists(fishScript));
     ASSERT_TRUE(fileExists(zshScript));
     if (haveProgram("fish")) {
