@@ -49,15 +49,8 @@ endif()
 # The udev rule goes where udev reads packaged rules: <prefix>/lib/udev/rules.d.
 install(FILES ${PROJECT_SOURCE_DIR}/contrib/udev/70-gmouse.rules DESTINATION lib/udev/rules.d)
 
-# The completion script, written by gmousectl itself from its command registry.
-set(_completion ${CMAKE_BINARY_DIR}/share/bash-completion/completions/gmousectl)
-add_custom_command(OUTPUT ${_completion}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/bash-completion/completions
-  COMMAND gmousectl completion bash ${_completion}
-  DEPENDS gmousectl
-  COMMENT "Writing the bash completion of gmousectl" VERBATIM)
-add_custom_target(gmousectl_completion ALL DEPENDS ${_completion})
-install(FILES ${_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+# The completion scripts and manual pages, written by gmousectl from its command registry.
+include(${PROJECT_SOURCE_DIR}/cmake/CliFiles.cmake)
 
 if(NOT GMOUSE_CORE_ONLY)
   set(_desktop_dir ${CMAKE_BINARY_DIR}/share/applications)

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
+#include "cli/dry_run.h"
 #include "cli/session_setup.h"
 
 namespace gm::cli {
@@ -11,6 +12,18 @@ namespace {
 int apply(CommandContext& ctx) {
     if (!ctx.args.empty()) {
         return usageError("apply", "apply takes no arguments");
+    }
+    if (ctx.has("--dry-run")) {
+        std::string error;
+        const auto sandbox = Sandbox::create(ctx.options, error);
+        if (!sandbox) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return kExitFailure;
+        }
+        DownloadSummary summary;
+        const int exitCode = dryRunDownload(ctx.options, *sandbox, summary);
+        if (exitCode == kExitOk) printDownloadSummary(summary, std::cout);
+        return exitCode;
     }
     int exitCode = kExitOk;
     // The settings read are the ones stored at the end: no other writer in between.
@@ -31,7 +44,9 @@ int apply(CommandContext& ctx) {
 
 const CommandRegistrar applyCommand({"apply", "",
                                      "write the whole configuration and the macros into the mouse",
-                                     apply});
+                                     apply,
+                                     {dryRunOption("print how many blocks and reports the download would send "
+                                                   "and the macro memory it would use, and send nothing")}});
 
 }  // namespace
 

@@ -4,11 +4,27 @@
 
 #include "app/autostart.h"
 #include "cli/command_registry.h"
+#include "cli/json_writer.h"
+#include "cli/stderr_lines.h"
 #include "platform/file_ops.h"
 
 namespace gm::cli {
 
 namespace {
+
+// "on (PATH)", or with --json {"enabled": BOOL, "entry": PATH}.
+void printState(const CommandContext& ctx, bool on, const std::filesystem::path& entry) {
+    if (ctx.has("--json")) {
+        JsonWriter out;
+        out.beginObject();
+        out.value("enabled", on);
+        out.value("entry", entry.string());
+        out.endObject();
+        std::cout << out.text();
+    } else {
+        std::cout << (on ? "on" : "off") << " (" << entry.string() << ")\n";
+    }
+}
 
 int autostart(CommandContext& ctx) {
     if (ctx.args.size() > 1 ||
@@ -17,12 +33,13 @@ int autostart(CommandContext& ctx) {
     }
     const std::filesystem::path entry = autostartFilePath();
     if (ctx.args.empty()) {
-        std::cout << (autostartEnabled(entry) ? "on" : "off") << " (" << entry.string() << ")\n";
+        printState(ctx, autostartEnabled(entry), entry);
         return kExitOk;
     }
     const bool on = ctx.args[0] == "on";
     const std::filesystem::path program = windowProgramPath();
     if (on && !fileExists(program)) {
+        StderrLines::noteFile(program);
         std::cerr << "gmousectl: " << program.string() << ": the window program is not there\n";
         return kExitFailure;
     }
@@ -31,13 +48,13 @@ int autostart(CommandContext& ctx) {
         std::cerr << "gmousectl: " << error << "\n";
         return kExitFailure;
     }
-    std::cout << (on ? "on" : "off") << " (" << entry.string() << ")\n";
+    printState(ctx, on, entry);
     return kExitOk;
 }
 
 const CommandRegistrar autostartCommand({"autostart", "[on|off]",
                                          "start the window hidden at login, or not; no argument: show which",
-                                         autostart});
+                                         autostart, {jsonOption()}, nullptr, {"on|off"}});
 
 }  // namespace
 

@@ -5,6 +5,11 @@
 
 #include "cli/command_registry.h"
 #include "cli/counting_stderr_sink.h"
+#include "cli/dry_run.h"
+#include "cli/session_setup.h"
+#include "cli/settings_changes.h"
+#include <iostream>
+#include <memory>
 #include "config/config_file.h"
 #include "config/config_record.h"
 #include "platform/file_chooser.h"
@@ -17,6 +22,15 @@ namespace {
 
 enum class Operation { Export, Import, Reset };
 
+// The settings of a configuration file as get words them; none when it cannot be read.
+SettingsSnapshot settingsOf(const CliOptions& options) {
+    RecordingMessageSink quiet;
+    ScopedMessageSink scope(quiet);
+    const auto setup = SessionSetup::createWithoutMouse(options);
+    const SettingsModel model(setup->session());
+    return quiet.messages().empty() ? snapshotSettings(model) : SettingsSnapshot{};
+}
+
 int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     const bool needsFile = operation != Operation::Reset;
     if (ctx.args.size() != (needsFile ? 1u : 0u)) {
@@ -26,8 +40,20 @@ int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     if (needsFile && ctx.args[0].empty()) {
         return usageError(name, "FILE must not be empty");
     }
-    const std::filesystem::path appFolder = ctx.options.folders.appFolder;
-    const std::filesystem::path configFolder = ctx.options.folders.configFolder();
+    // A dry run does it on a copy of the files, and tells what would change.
+    const bool dryRun = ctx.has("--dry-run");
+    std::unique_ptr<Sandbox> sandbox;
+    if (dryRun) {
+        std::string error;
+        sandbox = Sandbox::create(ctx.options, error);
+        if (!sandbox) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return kExitFailure;
+        }
+    }
+    const CliOptions& options = dryRun ? sandbox->options() : ctx.options;
+    const std::filesystem::path appFolder = options.folders.appFolder;
+    const std::filesystem::path configFolder = options.folders.configFolder();
 
     // Every field of the record comes from the file the operation reads (the factory
     // file, or the imported one), so the current file need not be read first: a broken
@@ -52,7 +78,13 @@ int runOperation(CommandContext& ctx, Operation operation, const char* name) {
         result = ResetConfiguration(record, configFolder, {});
         break;
     }
-    return sink.count() > 0 || result != FileOperationResult::Done ? kExitFailure : kExitOk;
+    const int exitCode = sink.count() > 0 || result != FileOperationResult::Done ? kExitFailure : kExitOk;
+    if (dryRun && exitCode == kExitOk) {
+        for (const std::string& line : settingChanges(settingsOf(ctx.options), settingsOf(options))) {
+            std::cout << line << "\n";
+        }
+    }
+    return exitCode;
 }
 
 int exportCommand(CommandContext& ctx) {
@@ -68,13 +100,17 @@ int resetCommand(CommandContext& ctx) {
 }
 
 const CommandRegistrar exportRegistrar({"export", "FILE",
-                                        "copy the configuration file to FILE", exportCommand});
+                                        "copy the configuration file to FILE", exportCommand, {}, nullptr,
+                                        {"file"}});
 const CommandRegistrar importRegistrar({"import", "FILE",
                                         "replace the configuration file by FILE and read it",
-                                        importCommand});
+                                        importCommand,
+                                        {dryRunOption("print the settings that would change, and change nothing")},
+                                        nullptr, {"file"}});
 const CommandRegistrar resetRegistrar({"reset", "",
                                        "restore the factory settings of the four profiles",
-                                       resetCommand});
+                                       resetCommand,
+                                       {dryRunOption("print the settings that would change, and change nothing")}});
 
 }  // namespace
 

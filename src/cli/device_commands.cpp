@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/json_writer.h"
 #include "cli/session_setup.h"
 #include "platform/progress_meter.h"
 #include "platform/text.h"
@@ -25,6 +26,7 @@ int statusCommand(CommandContext& ctx) {
     if (!ctx.args.empty()) {
         return usageError("status", "status takes no arguments");
     }
+    const bool json = ctx.has("--json");
     int exitCode = kExitOk;
     const auto setup = SessionSetup::create(ctx.options, exitCode);
     if (!setup) {
@@ -37,9 +39,27 @@ int statusCommand(CommandContext& ctx) {
         return failed(run, "the status read");
     }
     const std::uint8_t b6 = status.byte(6);
+    const bool larger = (b6 & 0x02) != 0;
+    if (json) {
+        JsonWriter out;
+        out.beginObject();
+        out.beginArray("report");
+        for (std::size_t k = 0; k < link.featureLength(); ++k) {
+            out.element(static_cast<long long>(status.bytes[k]));
+        }
+        out.endArray();
+        out.value("profile", ((b6 >> 2) & 3) + 1);
+        out.value("macro_memory", larger ? "larger" : "smaller");
+        out.value("macro_memory_end", larger ? 0xFF8 : 0x7F8);
+        out.value("status_byte6", static_cast<int>(b6));
+        out.value("status_byte7", static_cast<int>(status.byte(7)));
+        out.endObject();
+        std::cout << out.text();
+        return run.finish(kExitOk);
+    }
     std::cout << hexBytes(status.bytes.data(), link.featureLength()) << "\n"
-              << "profile: " << ((b6 >> 2) & 3) << "\n"
-              << "macro memory: " << ((b6 & 0x02) != 0 ? "larger (up to 0xFF8)" : "smaller (up to 0x7F8)")
+              << "profile: " << ((b6 >> 2) & 3) + 1 << "\n"
+              << "macro memory: " << (larger ? "larger (up to 0xFF8)" : "smaller (up to 0x7F8)")
               << "\n"
               << "status byte 7: " << static_cast<int>(status.byte(7)) << "\n";
     return run.finish(kExitOk);
@@ -131,7 +151,8 @@ int writeCommand(CommandContext& ctx) {
     return run.finish(kExitOk);
 }
 
-const CommandRegistrar statusRegistrar({"status", "", "print the mouse's status report", statusCommand});
+const CommandRegistrar statusRegistrar({"status", "", "print the mouse's status report (profile counted from 1)",
+                                        statusCommand, {jsonOption()}});
 const CommandRegistrar readRegistrar({"read", "ADDR LEN", "read LEN bytes of the mouse's memory, in hex",
                                       readCommand});
 const CommandRegistrar writeRegistrar({"write", "ADDR BYTE...", "write the bytes at ADDR as one block",

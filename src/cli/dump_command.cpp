@@ -279,13 +279,9 @@ bool readRange(DeviceLink& link, std::uint16_t address, std::vector<std::uint8_t
 }
 
 int dump(CommandContext& ctx) {
-    bool json = false;
-    for (const auto& a : ctx.args) {
-        if (a == "--json") {
-            json = true;
-        } else {
-            return usageError("dump", "unexpected argument " + a);
-        }
+    const bool json = ctx.has("--json");
+    if (!ctx.args.empty()) {
+        return usageError("dump", "unexpected argument " + ctx.args[0]);
     }
     int exitCode = kExitOk;
     const auto setup = SessionSetup::create(ctx.options, exitCode);
@@ -305,8 +301,9 @@ int dump(CommandContext& ctx) {
     return setup->finish(kExitOk);
 }
 
-const CommandRegistrar dumpCommand({"dump", "[--json]",
-                                    "read the mouse's configuration and macro directory, decoded", dump});
+const CommandRegistrar dumpCommand({"dump", "",
+                                    "read the mouse's configuration and macro directory, decoded", dump,
+                                    {jsonOption()}});
 
 }  // namespace
 

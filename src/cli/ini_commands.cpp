@@ -16,19 +16,17 @@ int iniGet(CommandContext& ctx) {
     }
     std::size_t maxChars = 65535;
     std::string defaultValue;
-    for (std::size_t i = 3; i < a.size(); ++i) {
-        if (a[i] == "--max" && i + 1 < a.size()) {
-            const auto n = parseNumber(a[++i]);
-            if (!n || *n < 0 || *n > 1000000) {
-                return usageError("ini get", "--max needs a number of characters");
-            }
-            maxChars = static_cast<std::size_t>(*n);
-        } else if (a[i] == "--default" && i + 1 < a.size()) {
-            defaultValue = a[++i];
-        } else {
-            return usageError("ini get", "unexpected argument " + a[i]);
-        }
+    if (a.size() > 3) {
+        return usageError("ini get", "unexpected argument " + a[3]);
     }
+    if (const auto max = ctx.value("--max")) {
+        const auto n = parseNumber(*max);
+        if (!n || *n < 0 || *n > 1000000) {
+            return usageError("ini get", "--max needs a number of characters");
+        }
+        maxChars = static_cast<std::size_t>(*n);
+    }
+    defaultValue = ctx.value("--default").value_or("");
     const std::u16string value = ini::readString(a[0], fromUtf8(a[1]), fromUtf8(a[2]),
                                                  fromUtf8(defaultValue), maxChars + 1);
     std::cout << toUtf8(value) << "\n";
@@ -48,8 +46,10 @@ int iniPut(CommandContext& ctx) {
     return kExitOk;
 }
 
-const CommandRegistrar getCommand({"ini get", "FILE SECTION KEY [--max N] [--default D]",
-                                   "print one value as the program reads it", iniGet});
+const CommandRegistrar getCommand({"ini get", "FILE SECTION KEY",
+                                   "print one value as the program reads it", iniGet,
+                                   {{"--max", "N", "the read limit in characters"},
+                                    {"--default", "D", "the value of a missing key"}}});
 const CommandRegistrar putCommand({"ini put", "FILE SECTION KEY VALUE",
                                    "write one value as the program writes it", iniPut});
 

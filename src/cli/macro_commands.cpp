@@ -7,6 +7,9 @@
 
 #include "cli/command_registry.h"
 #include "cli/counting_stderr_sink.h"
+#include "cli/dry_run.h"
+#include "cli/json_writer.h"
+#include "cli/stderr_lines.h"
 #include "config/config_file.h"
 #include "config/ui_language.h"
 #include "macro/group_list.h"
@@ -46,15 +49,15 @@ struct MacroStore {
     }
 };
 
-// A group by its exact name, or else by its number.
+// A group by its exact name, or else by its number (counted from 1, as macro list shows).
 std::optional<int> findGroup(const GroupList& groups, const std::string& word) {
     const int byName = groups.indexOf(fromUtf8(word));
     if (byName >= 0) {
         return byName;
     }
     const auto number = parseNumber(word);
-    if (number && *number >= 0 && *number < groups.count) {
-        return static_cast<int>(*number);
+    if (number && *number >= 1 && *number <= groups.count) {
+        return static_cast<int>(*number) - 1;
     }
     return std::nullopt;
 }
@@ -67,6 +70,12 @@ int macroList(CommandContext& ctx) {
     ScopedMessageSink scope(sink);
     MacroStore store(ctx.options.folders);
     auto scratch = std::make_unique<MacroTable>();
+    const bool json = ctx.has("--json");
+    JsonWriter out;
+    out.beginObject();
+    out.value("language", store.uiLanguage == 1 ? "en" : "zh");
+    out.beginArray("groups");
+    std::string text;
     for (int g = 0; g < store.groups.count; ++g) {
         const auto place = static_cast<std::size_t>(g);
         // A group whose file is missing or damaged is reported with its reason.
@@ -79,27 +88,36 @@ int macroList(CommandContext& ctx) {
             }
             continue;
         }
-        std::cout << g << " " << toUtf8(store.groups.names[place])
-                  << (scratch->protectedGroup ? " [protected]" : "") << "\n";
+        const std::string name = toUtf8(store.groups.names[place]);
+        text += std::to_string(g + 1) + " " + name + (scratch->protectedGroup ? " [protected]" : "") + "\n";
+        out.beginObject();
+        out.value("number", g + 1);
+        out.value("name", name);
+        out.value("protected", scratch->protectedGroup);
+        out.beginArray("macros");
         for (int m = 0; m < store.groups.macroCounts[place]; ++m) {
-            std::cout << "  " << m << " "
-                      << toUtf8(store.groups.macroNames[place][static_cast<std::size_t>(m)]) << "\n";
+            const std::string macro = toUtf8(store.groups.macroNames[place][static_cast<std::size_t>(m)]);
+            text += "  " + std::to_string(m + 1) + " " + macro + "\n";
+            out.beginObject();
+            out.value("number", m + 1);
+            out.value("name", macro);
+            out.endObject();
         }
+        out.endArray();
+        out.endObject();
     }
-    return sink.count() > 0 ? kExitFailure : kExitOk;
+    out.endArray();
+    out.endObject();
+    if (sink.count() > 0) {
+        return kExitFailure;  // a group that could not be read is not listed as empty
+    }
+    std::cout << (json ? out.text() : text);
+    return kExitOk;
 }
 
 int macroExport(CommandContext& ctx) {
-    auto& a = ctx.args;
-    bool protectedExport = false;
-    std::vector<std::string> words;
-    for (const auto& arg : a) {
-        if (arg == "--protected") {
-            protectedExport = true;
-        } else {
-            words.push_back(arg);
-        }
-    }
+    const bool protectedExport = ctx.has("--protected");
+    const std::vector<std::string>& words = ctx.args;
     if (words.size() != 2 || words[1].empty()) {
         return usageError("macro export", "macro export needs GROUP FILE");
     }
@@ -139,29 +157,52 @@ int macroImport(CommandContext& ctx) {
     }
     // The open dialog offers existing files only.
     if (!fileExists(file) || isDirectory(file)) {
+        StderrLines::noteFile(file);
         std::cerr << "gmousectl: " << file << ": no such file\n";
         return kExitFailure;
     }
+    // A dry run imports into a copy of the macro folder and tells what came of it.
+    const bool dryRun = ctx.has("--dry-run");
+    std::unique_ptr<Sandbox> sandbox;
+    if (dryRun) {
+        std::string error;
+        sandbox = Sandbox::create(ctx.options, error);
+        if (!sandbox) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return kExitFailure;
+        }
+    }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
-    MacroStore store(ctx.options.folders);
+    MacroStore store(dryRun ? sandbox->options().folders : ctx.options.folders);
     ScriptedFileChooser chooser({fromUtf8(file)});
     const TransferResult result = importGroup(store.groups, *store.table, store.folders.macroFolder,
                                               chooser, store.uiLanguage);
     if (result == TransferResult::Done) {
         const auto place = static_cast<std::size_t>(store.groups.currentGroup);
-        std::cout << store.groups.currentGroup << " " << toUtf8(store.groups.names[place]) << "\n";
+        if (dryRun) {
+            std::cout << "would add group " << store.groups.currentGroup + 1 << " "
+                      << toUtf8(store.groups.names[place]) << " with " << store.groups.macroCounts[place]
+                      << " macros\n";
+        } else {
+            std::cout << store.groups.currentGroup + 1 << " " << toUtf8(store.groups.names[place]) << "\n";
+        }
     }
     return sink.count() > 0 || result != TransferResult::Done ? kExitFailure : kExitOk;
 }
 
 const CommandRegistrar listCommand({"macro list", "",
-                                    "list the macro groups and their macros", macroList});
-const CommandRegistrar exportCommand({"macro export", "GROUP FILE [--protected]",
+                                    "list the macro groups and their macros, numbered from 1", macroList,
+                                    {jsonOption()}});
+const CommandRegistrar exportCommand({"macro export", "GROUP FILE",
                                       "export a macro group (by name or number) to FILE",
-                                      macroExport});
+                                      macroExport,
+                                      {{"--protected", "", "export the group protected (it cannot be edited after its import)"}},
+                                      nullptr, {"group", "file"}});
 const CommandRegistrar importCommand({"macro import", "FILE",
-                                      "import FILE as a new macro group", macroImport});
+                                      "import FILE as a new macro group", macroImport,
+                                      {dryRunOption("print the group that would be added, and change nothing")},
+                                      nullptr, {"file"}});
 
 }  // namespace
 

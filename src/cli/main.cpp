@@ -1,4 +1,5 @@
 #include <cctype>
+#include <map>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -6,140 +7,208 @@
 
 #include "cli/cli_options.h"
 #include "cli/command_registry.h"
+#include "cli/completion.h"
 #include "cli/counting_stderr_sink.h"
+#include "cli/stderr_lines.h"
 #include "platform/file_ops.h"
 
 namespace {
 
 using gm::cli::CliOptions;
-
-void printHelp() {
-    std::cout <<
-        "gmousectl " GMOUSE_VERSION " - configure the gaming mouse from the command line\n"
-        "\n"
-        "usage: gmousectl [options] COMMAND [arguments]\n"
-        "\n"
-        "options:\n"
-        << gm::cli::kSharedOptionsHelp <<
-        "  --help, --version\n"
-        "\n"
-        "Numbers are decimal or 0x-prefixed hexadecimal.\n"
-        "\n"
-        "commands:\n";
-    for (const auto* c : gm::cli::CommandRegistry::instance().sorted()) {
-        std::string line = "  " + c->name + (c->usage.empty() ? "" : " " + c->usage);
-        if (line.size() < 44) {
-            line.resize(44, ' ');
-        } else {
-            line += "\n" + std::string(44, ' ');
-        }
-        std::cout << line << c->summary << "\n";
-    }
-    std::cout << "\nexit status: 0 done, 1 stopped by a reported failure, 2 wrong usage,\n"
-                 "3 no mouse found, 4 the mouse's node may not be opened (see the udev rule)\n";
-}
+using gm::cli::CommandInfo;
+using gm::cli::OptionInfo;
 
 int optionError(const std::string& message) {
-    std::cerr << "gmousectl: " << message << "\n(see gmousectl --help)\n";
+    std::cerr << "gmousectl: " << message << " (see gmousectl --help)\n";
     return gm::cli::kExitUsage;
+}
+
+const OptionInfo* findOption(const std::vector<OptionInfo>& options, const std::string& word) {
+    for (const OptionInfo& o : options) {
+        if (o.name == word || (!o.alias.empty() && o.alias == word)) return &o;
+    }
+    return nullptr;
+}
+
+// One of the options shared with the window (their value in `value`); false with the
+// reason in error.
+bool applyDeviceOption(const std::string& a, const std::string& v, CliOptions& options, std::string& error) {
+    auto fail = [&](const std::string& reason) {
+        error = reason;
+        return false;
+    };
+    if (a == "--emulate") {
+        options.emulate = true;
+    } else if (a == "--keep-desktop") {
+        options.keepDesktop = true;
+    } else if (a == "--app-dir") {
+        if (v.empty()) return fail("--app-dir needs a folder");
+        options.appDir = v;
+    } else if (a == "--emu-status6" || a == "--emu-status7") {
+        const auto n = gm::cli::parseNumber(v);
+        if (!n || *n < 0 || *n > 255) return fail(a + " needs a number from 0 to 255");
+        (a == "--emu-status6" ? options.emuStatus6 : options.emuStatus7) = static_cast<std::uint8_t>(*n);
+    } else if (a == "--emu-feature-length") {
+        const auto n = gm::cli::parseNumber(v);
+        if (!n || *n < 8 || *n > 256) return fail(a + " needs a number from 8 to 256");
+        options.emuFeatureLength = static_cast<int>(*n);
+    } else if (a == "--emu-unplug-after") {
+        const auto n = gm::cli::parseNumber(v);
+        if (!n || *n < 1 || *n > 100000000) return fail(a + " needs a number of reports from 1");
+        options.emuUnplugAfter = static_cast<std::size_t>(*n);
+    } else if (a == "--emu-memory-in" || a == "--emu-memory-out" || a == "--trace") {
+        if (v.empty()) return fail(a + " needs a file");
+        (a == "--emu-memory-in" ? options.emuMemoryIn : a == "--emu-memory-out" ? options.emuMemoryOut
+                                                                                : options.trace) = v;
+    } else if (a == "--device") {
+        const auto colon = v.find(':');
+        auto hex = [](const std::string& s) -> std::optional<long long> {
+            if (s.empty() || s.size() > 4) return std::nullopt;
+            for (char c : s) {
+                if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            }
+            return std::stoll(s, nullptr, 16);
+        };
+        const auto vid = colon == std::string::npos ? std::nullopt : hex(v.substr(0, colon));
+        const auto pid = colon == std::string::npos ? std::nullopt : hex(v.substr(colon + 1));
+        if (!vid || !pid) return fail("--device needs VID:PID in hexadecimal, e.g. 1209:0001");
+        options.vendorId = static_cast<std::uint16_t>(*vid);
+        options.productId = static_cast<std::uint16_t>(*pid);
+    } else {
+        return fail("unknown option " + a);
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    gm::cli::StderrLines stderrLines;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // The shells' completion scripts ask here at every Tab: the words as they stand,
+    // nothing parsed, nothing written.
+    if (!args.empty() && args[0] == "__complete") {
+        for (const std::string& reply : gm::cli::completeWords({args.begin() + 1, args.end()})) {
+            std::cout << reply << "\n";
+        }
+        return gm::cli::kExitOk;
+    }
     CliOptions options;
+    const auto& registry = gm::cli::CommandRegistry::instance();
 
-    std::size_t i = 0;
-    auto value = [&](const std::string& option, std::string& out) {
-        if (i + 1 >= args.size()) {
-            return false;
-        }
-        out = args[++i];
-        (void)option;
-        return true;
-    };
-    for (; i < args.size(); ++i) {
+    // The command is the first word that is neither an option nor an option's value; the
+    // options of the program and of the command may stand anywhere after it as well ("--"
+    // ends them).
+    const CommandInfo* command = nullptr;
+    bool helpWanted = false;      // -h, --help, help [COMMAND], COMMAND -h
+    bool versionWanted = false;
+    bool helpCommand = false;     // the word "help"
+    std::vector<std::string> commandWords;
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> given;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() < 2 || a[0] != '-' || a[1] != '-') {
-            break;
+        const bool optionLike = !optionsEnded && a.size() >= 2 && a[0] == '-' &&
+                                (a[1] == '-' || std::isalpha(static_cast<unsigned char>(a[1])) != 0);
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+            continue;
         }
-        std::string v;
-        if (a == "--help") {
-            printHelp();
-            return gm::cli::kExitOk;
-        } else if (a == "--version") {
-            std::cout << "gmousectl " GMOUSE_VERSION "\n";
-            return gm::cli::kExitOk;
-        } else if (a == "--emulate") {
-            options.emulate = true;
-        } else if (a == "--keep-desktop") {
-            options.keepDesktop = true;
-        } else if (a == "--app-dir") {
-            if (!value(a, v) || v.empty()) return optionError("--app-dir needs a folder");
-            options.appDir = v;
-        } else if (a == "--emu-status6" || a == "--emu-status7") {
-            if (!value(a, v)) return optionError(a + " needs a number");
-            const auto n = gm::cli::parseNumber(v);
-            if (!n || *n < 0 || *n > 255) return optionError(a + " needs a number from 0 to 255");
-            (a == "--emu-status6" ? options.emuStatus6 : options.emuStatus7) =
-                static_cast<std::uint8_t>(*n);
-        } else if (a == "--emu-feature-length") {
-            if (!value(a, v)) return optionError(a + " needs a number");
-            const auto n = gm::cli::parseNumber(v);
-            if (!n || *n < 8 || *n > 256) return optionError(a + " needs a number from 8 to 256");
-            options.emuFeatureLength = static_cast<int>(*n);
-        } else if (a == "--emu-unplug-after") {
-            const auto n = value(a, v) ? gm::cli::parseNumber(v) : std::nullopt;
-            if (!n || *n < 1 || *n > 100000000) return optionError(a + " needs a number of reports from 1");
-            options.emuUnplugAfter = static_cast<std::size_t>(*n);
-        } else if (a == "--emu-memory-in") {
-            if (!value(a, v) || v.empty()) return optionError(a + " needs a file");
-            options.emuMemoryIn = v;
-        } else if (a == "--emu-memory-out") {
-            if (!value(a, v) || v.empty()) return optionError(a + " needs a file");
-            options.emuMemoryOut = v;
-        } else if (a == "--trace") {
-            if (!value(a, v) || v.empty()) return optionError(a + " needs a file");
-            options.trace = v;
-        } else if (a == "--device") {
-            if (!value(a, v)) return optionError("--device needs VID:PID");
-            const auto colon = v.find(':');
-            auto hex = [](const std::string& s) -> std::optional<long long> {
-                if (s.empty() || s.size() > 4) return std::nullopt;
-                for (char c : s) {
-                    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        if (!optionLike) {
+            if (command == nullptr && !helpCommand && commandWords.empty()) {
+                if (a == "help") {
+                    helpCommand = true;
+                    helpWanted = true;
+                    continue;
                 }
-                return std::stoll(s, nullptr, 16);
-            };
-            const auto vid = colon == std::string::npos ? std::nullopt : hex(v.substr(0, colon));
-            const auto pid = colon == std::string::npos ? std::nullopt : hex(v.substr(colon + 1));
-            if (!vid || !pid) return optionError("--device needs VID:PID in hexadecimal, e.g. 1209:0001");
-            options.vendorId = static_cast<std::uint16_t>(*vid);
-            options.productId = static_cast<std::uint16_t>(*pid);
-        } else {
-            return optionError("unknown option " + a);
+                std::size_t consumed = 0;
+                std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+                command = registry.find(rest, consumed);
+                if (command == nullptr) {
+                    return stderrLines.finish(optionError("unknown command " + a));
+                }
+                commandWords.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(consumed));
+                i += consumed - 1;
+                continue;
+            }
+            if (helpCommand && command == nullptr) {
+                std::size_t consumed = 0;
+                std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+                command = registry.find(rest, consumed);
+                if (command == nullptr) {
+                    return stderrLines.finish(optionError("unknown command " + a));
+                }
+                i += consumed - 1;
+                continue;
+            }
+            positional.push_back(a);
+            continue;
         }
+        // An option of the command, then one of the program.
+        const OptionInfo* own = command != nullptr ? findOption(command->options, a) : nullptr;
+        const OptionInfo* global = own == nullptr ? findOption(gm::cli::globalOptions(), a) : nullptr;
+        if (own == nullptr && global == nullptr) {
+            return stderrLines.finish(
+                command != nullptr ? gm::cli::usageError(*command, "unknown option " + a)
+                                   : optionError("unknown option " + a));
+        }
+        const OptionInfo& option = own != nullptr ? *own : *global;
+        std::string value;
+        if (!option.value.empty()) {
+            if (i + 1 >= args.size()) {
+                return stderrLines.finish(
+                    optionError(option.name + " needs " + (option.value == "N" || option.value == "K"
+                                                               ? std::string("a number")
+                                                               : option.value)));
+            }
+            value = args[++i];
+        }
+        if (own != nullptr) {
+            given[option.name] = value;
+        } else if (option.name == "--help") {
+            helpWanted = true;
+        } else if (option.name == "--version") {
+            versionWanted = true;
+        } else if (option.name == "--json") {
+            given["--json"] = "";
+        } else {
+            std::string error;
+            if (!applyDeviceOption(option.name, value, options, error)) {
+                return stderrLines.finish(optionError(error));
+            }
+        }
+    }
+    if (given.count("--json") != 0) {
+        stderrLines.holdForJson();
     }
 
-    std::vector<std::string> words(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    if (words.empty()) {
-        return optionError("no command given");
+    // Messages (also those of the help's reads) go through std::cerr, with the prefix.
+    gm::cli::CountingStderrSink messages;
+    const gm::ScopedMessageSink messageScope(messages);
+    if (helpWanted) {
+        // The help reads the skin folder's function names, and writes nothing.
+        options.folders = gm::resolveAppFolders(gm::currentFolderInputs(
+            options.appDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(options.appDir)));
+        command != nullptr ? gm::cli::printCommandHelp(*command, options, std::cout) : gm::cli::printHelp(std::cout);
+        return gm::cli::kExitOk;
     }
-    std::size_t consumed = 0;
+    if (versionWanted) {
+        std::cout << "gmousectl " GMOUSE_VERSION "\n";
+        return gm::cli::kExitOk;
+    }
+    if (command == nullptr) {
+        return stderrLines.finish(optionError("no command given"));
+    }
     std::string folderError;
     if (!gm::cli::prepareFolders(options, folderError)) {
         std::cerr << "gmousectl: " << folderError << "\n";
-        return gm::cli::kExitFailure;
+        return stderrLines.finish(gm::cli::kExitFailure);
     }
-    const gm::cli::CommandInfo* command = gm::cli::CommandRegistry::instance().find(words, consumed);
-    if (command == nullptr) {
-        return optionError("unknown command " + words[0]);
-    }
-    gm::cli::CommandContext context{options, {words.begin() + static_cast<std::ptrdiff_t>(consumed), words.end()}};
+    gm::cli::CommandContext context{options, positional, given};
     // A command that showed a failure message never ends with status 0.
-    gm::cli::CountingStderrSink messages;
-    const gm::ScopedMessageSink messageScope(messages);
     const int exitCode = command->run(context);
-    return exitCode == gm::cli::kExitOk && messages.count() > 0 ? gm::cli::kExitFailure : exitCode;
+    std::cout.flush();
+    return stderrLines.finish(exitCode == gm::cli::kExitOk && messages.count() > 0 ? gm::cli::kExitFailure
+                                                                                    : exitCode);
 }

@@ -7,6 +7,9 @@
 #include "cli/command_registry.h"
 #include "cli/counting_stderr_sink.h"
 #include "app/desktop_settings.h"
+#include "cli/dry_run.h"
+#include "cli/settings_changes.h"
+#include "cli/stderr_lines.h"
 #include "cli/session_setup.h"
 #include "cli/settings_model.h"
 #include "config/config_file.h"
@@ -20,14 +23,8 @@ namespace gm::cli {
 
 namespace {
 
-void printSetHelp(const CliOptions& options) {
-    std::cout << "usage: gmousectl [options] set [--profile N] [--apply] SETTING VALUE...\n"
-                 "\n"
-                 "Changes one setting and stores it in the configuration file.\n"
-                 "  --profile N   the profile (1..4) of a per-profile setting; default: the current one\n"
-                 "  --apply       also write the whole configuration into the mouse\n"
-                 "\n"
-                 "settings:\n";
+void printSetHelp(const CliOptions& options, std::ostream& out) {
+    out << "settings:\n";
     for (const SettingInfo& s : settingTable()) {
         std::string line = "  " + s.name + " " + s.arguments;
         if (line.size() < 34) {
@@ -35,9 +32,12 @@ void printSetHelp(const CliOptions& options) {
         } else {
             line += "\n" + std::string(34, ' ');
         }
-        std::cout << line << s.range << (s.perProfile ? " (per profile)" : "") << "\n";
+        out << line << s.range << (s.perProfile ? " (per profile)" : "") << "\n";
     }
-    std::cout << "\nfunction names of the button menu (English; the Chinese ones work too):\n";
+    out << "\nColour levels (R G B) run from 0, the brightest, to 15, the dimmest; a colour\n"
+           "given as '#rrggbb' is set to the nearest levels (stderr says so when it is not\n"
+           "exact).\n"
+           "\nfunction names of the button menu (English; the Chinese ones work too):\n";
     const MainLayouts layouts = LoadMainLayouts(options.folders.skinFolder, 1, {});
     std::string line = " ";
     for (std::int32_t code = 1; code < kFunctionCount; ++code) {
@@ -46,13 +46,13 @@ void printSetHelp(const CliOptions& options) {
             continue;
         }
         if (line.size() + name.size() + 3 > 78) {
-            std::cout << line << "\n";
+            out << line << "\n";
             line = " ";
         }
         line += " \"" + name + "\"";
     }
-    std::cout << line << "\n"
-              << "\n`gmousectl show` prints each setting in the words set takes back.\n";
+    out << line << "\n"
+        << "\n`gmousectl show` and `gmousectl get` print each setting in the words set takes back.\n";
 }
 
 // The two speeds only reach the desktop: says so when they will not.
@@ -77,28 +77,10 @@ void desktopNotice(const CliOptions& options, std::string_view setting,
 }
 
 int set(CommandContext& ctx) {
-    std::optional<int> profile;
-    bool apply = false;
-    std::size_t i = 0;
-    for (; i < ctx.args.size(); ++i) {
-        const std::string& a = ctx.args[i];
-        if (a == "--help") {
-            printSetHelp(ctx.options);
-            return kExitOk;
-        } else if (a == "--apply") {
-            apply = true;
-        } else if (a == "--profile") {
-            const auto n = i + 1 < ctx.args.size() ? parseNumber(ctx.args[i + 1]) : std::nullopt;
-            if (!n || *n < 1 || *n > kProfileCount) {
-                return usageError("set", "--profile needs a profile from 1 to 4");
-            }
-            profile = static_cast<int>(*n) - 1;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i >= ctx.args.size()) {
+    const bool apply = ctx.has("--apply");
+    const bool dryRun = ctx.has("--dry-run");
+    const std::size_t i = 0;
+    if (ctx.args.empty()) {
         return usageError("set", "set needs SETTING VALUE... (see gmousectl set --help)");
     }
     const SettingInfo* setting = findSetting(ctx.args[i]);
@@ -111,7 +93,7 @@ int set(CommandContext& ctx) {
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
     std::unique_ptr<SessionSetup> setup;
-    if (apply) {
+    if (apply && !dryRun) {
         int exitCode = kExitOk;
         setup = SessionSetup::create(ctx.options, exitCode, true);
         if (!setup) {
@@ -128,12 +110,20 @@ int set(CommandContext& ctx) {
         return setup->finish(kExitFailure);
     }
     Session& session = setup->session();
-    const int target = profile ? *profile : profileIndex(session.currentProfile());
+    int target = profileIndex(session.currentProfile());
+    if (const auto p = ctx.value("--profile")) {
+        const auto found = model.findProfile(*p);
+        if (!found) {
+            return usageError("set", "--profile needs a profile from 1 to 4 or a profile's name");
+        }
+        target = *found;
+    }
+    const SettingsSnapshot before = snapshotSettings(model);
     std::string error;
     std::string notice;
     if (!setting->apply(model, target, values, error, notice)) {
         std::cerr << "gmousectl: set " << setting->name << ": " << error << "\n"
-                  << "usage: gmousectl set " << setting->name << " " << setting->arguments << "  ("
+                  << "gmousectl: usage: gmousectl set " << setting->name << " " << setting->arguments << "  ("
                   << setting->range << ")\n";
         return setup->finish(kExitUsage);
     }
@@ -141,12 +131,25 @@ int set(CommandContext& ctx) {
         std::cerr << "gmousectl: " << notice << "\n";
     }
     desktopNotice(ctx.options, setting->name, session.folders().configFile);
-    if (apply) {
+    std::unique_ptr<Sandbox> sandbox;
+    if (dryRun) {
+        // The store (and the download) runs on a copy: what the real command would do.
+        sandbox = Sandbox::create(ctx.options, error);
+        if (!sandbox) {
+            std::cerr << "gmousectl: " << error << "\n";
+            return kExitFailure;
+        }
+        for (const std::string& line : settingChanges(before, snapshotSettings(model))) {
+            std::cout << line << "\n";
+        }
+    }
+    const std::filesystem::path& file =
+        dryRun ? configFileIn(sandbox->options().folders.configFolder()) : session.folders().configFile;
+    if (apply && !dryRun) {
         const DownloadResult result = session.DownloadConfiguration();
         return setup->finish(result == DownloadResult::Done && sink.count() == 0 ? kExitOk : kExitFailure);
     }
     // As the download stores them: "CurConfig" and the four profiles in one replacement.
-    const std::filesystem::path& file = session.folders().configFile;
     ini::Batch batch(file);
     ini::Status status = WriteCurrentProfile(file, session.currentProfile());
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
@@ -156,14 +159,27 @@ int set(CommandContext& ctx) {
     const ini::Status committed = batch.commit();
     if (status == ini::Status::Ok) status = committed;
     if (status != ini::Status::Ok) {
-        std::cerr << "gmousectl: " << file.string() << ": " << ini::statusText(status) << "\n";
+        const std::filesystem::path& shown = session.folders().configFile;
+        StderrLines::noteFile(shown);
+        std::cerr << "gmousectl: " << shown.string() << ": " << ini::statusText(status) << "\n";
         return setup->finish(kExitFailure);
     }
-    return setup->finish(kExitOk);
+    if (dryRun && apply) {
+        DownloadSummary summary;
+        const int exitCode = dryRunDownload(ctx.options, *sandbox, summary);
+        if (exitCode == kExitOk) printDownloadSummary(summary, std::cout);
+        return exitCode;
+    }
+    return dryRun ? kExitOk : setup->finish(kExitOk);
 }
 
-const CommandRegistrar setCommand({"set", "[--profile N] [--apply] SETTING VALUE...",
-                                   "change one setting (gmousectl set --help lists them)", set});
+const CommandRegistrar setCommand({"set", "SETTING VALUE...",
+                                   "change one setting (gmousectl set --help lists them)", set,
+                                   {{"--profile", "N", "the profile (1..4) of a per-profile setting; default: the current one"},
+                                    {"--apply", "", "also write the whole configuration into the mouse"},
+                                    dryRunOption("print the settings that would change (and with --apply what the "
+                                                 "download would send), and change nothing")},
+                                   printSetHelp});
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "cli/cli_options.h"
 #include "dialogs/button_menu.h"
@@ -67,8 +68,24 @@ std::optional<int> parseLevel(const std::string& word, std::string& error) {
     return *n - 1;
 }
 
+// R G B as three levels, or one '#rrggbb' set to the nearest levels (notice says so when
+// they do not show that colour exactly).
 bool parseChannels(const std::vector<std::string>& values, std::size_t from,
-                   std::array<std::int32_t, 3>& levels, std::string& error) {
+                   std::array<std::int32_t, 3>& levels, std::string& error, std::string& notice) {
+    if (values.size() == from + 1) {
+        const auto nearest = nearestColourLevels(values[from]);
+        if (!nearest) {
+            error = "a colour is R G B (levels 0..15) or #rrggbb, not " + values[from];
+            return false;
+        }
+        levels = nearest->levels;
+        if (!nearest->exact) {
+            notice = values[from] + " is not one of the mouse's colours: set to the nearest, " +
+                     std::to_string(levels[0]) + " " + std::to_string(levels[1]) + " " +
+                     std::to_string(levels[2]) + " (" + colourText(levels) + ")";
+        }
+        return true;
+    }
     for (std::size_t c = 0; c < 3; ++c) {
         const auto v = parseIn(values[from + c], 0, 15);
         if (!v) {
@@ -263,12 +280,12 @@ bool setDpiLevel(SettingsModel& model, int, const std::vector<std::string>& valu
 }
 
 bool setDpiColour(SettingsModel& model, int, const std::vector<std::string>& values,
-                  std::string& error, std::string&) {
-    if (!argumentCount(values, 4, "LEVEL R G B", error)) return false;
+                  std::string& error, std::string& notice) {
+    if (values.size() != 2 && !argumentCount(values, 4, "LEVEL R G B or LEVEL #rrggbb", error)) return false;
     const auto level = parseLevel(values[0], error);
     if (!level) return false;
     std::array<std::int32_t, 3> levels{};
-    if (!parseChannels(values, 1, levels, error)) return false;
+    if (!parseChannels(values, 1, levels, error, notice)) return false;
     model.record().dpiRgb[static_cast<std::size_t>(*level)] = levels;
     return true;
 }
@@ -414,15 +431,15 @@ bool setUserColours(SettingsModel& model, int, const std::vector<std::string>& v
 }
 
 bool setUserColour(SettingsModel& model, int, const std::vector<std::string>& values,
-                   std::string& error, std::string&) {
-    if (!argumentCount(values, 4, "COLOUR R G B", error)) return false;
+                   std::string& error, std::string& notice) {
+    if (values.size() != 2 && !argumentCount(values, 4, "COLOUR R G B or COLOUR #rrggbb", error)) return false;
     const auto colour = parseIn(values[0], 1, kUserColorCount);
     if (!colour) {
         error = "COLOUR must be 1 to 7, not " + values[0];
         return false;
     }
     std::array<std::int32_t, 3> levels{};
-    if (!parseChannels(values, 1, levels, error)) return false;
+    if (!parseChannels(values, 1, levels, error, notice)) return false;
     model.record().setUserColorLevels(*colour - 1, levels[0], levels[1], levels[2]);
     return true;
 }
@@ -455,16 +472,182 @@ bool setSymmetry(SettingsModel& model, int, const std::vector<std::string>& valu
 bool setCurrentProfile(SettingsModel& model, int, const std::vector<std::string>& values,
                        std::string& error, std::string&) {
     if (!argumentCount(values, 1, "PROFILE", error)) return false;
-    const auto v = parseIn(values[0], 1, kProfileCount);
+    const auto v = model.findProfile(values[0]);
     if (!v) {
-        error = "the profile must be 1 to 4, not " + values[0];
+        error = "the profile must be 1 to 4 or a profile's name, not " + values[0];
         return false;
     }
-    SelectProfile(model.session().currentProfile(), *v - 1, {});
+    SelectProfile(model.session().currentProfile(), *v, {});
     return true;
 }
 
+
+// --- the values, as get prints them ---
+
+SettingValue numberValue(long long n) {
+    SettingValue v;
+    v.number = n;
+    v.text = std::to_string(n);
+    return v;
+}
+
+SettingValue switchValue(bool on) {
+    SettingValue v;
+    v.type = SettingValue::Type::Switch;
+    v.on = on;
+    v.text = on ? "on" : "off";
+    return v;
+}
+
+SettingValue colourValue(const std::array<std::int32_t, 3>& levels) {
+    SettingValue v;
+    v.type = SettingValue::Type::Colour;
+    v.levels = levels;
+    v.text = std::to_string(levels[0]) + " " + std::to_string(levels[1]) + " " + std::to_string(levels[2]);
+    return v;
+}
+
+#define GM_GETTER(name) \
+    bool name(const SettingsModel& model, int profile, const std::string& key, SettingValue& value, \
+              std::string& error)
+
+GM_GETTER(getSlot) {
+    (void)profile;
+    const auto slot = parseSlot(model, key, error);
+    if (!slot) return false;
+    const ButtonAssignment a = const_cast<SettingsModel&>(model).record().assignment(profile, *slot);
+    const SlotDescription d = describeSlot(model, a);
+    value.type = SettingValue::Type::Slot;
+    value.assignment = a;
+    value.number = a.code;
+    if (d.kind == "macro" && !d.name.empty()) {
+        value.text = "macro " + std::to_string(d.groupNumber) + " " + std::to_string(d.macroNumber);
+    } else if (d.kind == "recoil macro" && !d.name.empty() && a.macroFlag == 1) {
+        value.text = "recoil " + std::to_string(d.macroNumber);
+    } else if (a.macroFlag == 0 && !d.name.empty() && model.functionCode(d.name) == a.code) {
+        value.text = d.name;
+    } else {
+        value.text = "code " + std::to_string(a.code) + " " + std::to_string(a.macroFlag);
+    }
+    return true;
+}
+
+GM_GETTER(getButtonLighting) {
+    const auto slot = parseSlot(model, key, error);
+    if (!slot) return false;
+    value = switchValue(const_cast<SettingsModel&>(model).record().ledReactEnable
+                            [static_cast<std::size_t>(profileIndex(profile))][static_cast<std::size_t>(*slot)] != 0);
+    return true;
+}
+
+const ConfigRecord& recordOf(const SettingsModel& model) { return const_cast<SettingsModel&>(model).record(); }
+
+GM_GETTER(getDpi) {
+    (void)profile;
+    const auto level = parseLevel(key, error);
+    if (!level) return false;
+    value = numberValue(dpiStepCpi(recordOf(model).dpiStep[static_cast<std::size_t>(*level)]));
+    return true;
+}
+
+GM_GETTER(getDpiEnabled) {
+    (void)profile;
+    const auto level = parseLevel(key, error);
+    if (!level) return false;
+    value = switchValue(recordOf(model).dpiEnabled[static_cast<std::size_t>(*level)] != 0);
+    return true;
+}
+
+GM_GETTER(getDpiColour) {
+    (void)profile;
+    const auto level = parseLevel(key, error);
+    if (!level) return false;
+    value = colourValue(recordOf(model).dpiRgb[static_cast<std::size_t>(*level)]);
+    return true;
+}
+
+std::optional<int> parseColourNumber(const std::string& word, std::string& error) {
+    const auto colour = parseIn(word, 1, kUserColorCount);
+    if (!colour) {
+        error = "COLOUR must be 1 to 7, not " + word;
+        return std::nullopt;
+    }
+    return *colour - 1;
+}
+
+GM_GETTER(getCycleColour) {
+    (void)profile;
+    const auto colour = parseColourNumber(key, error);
+    if (!colour) return false;
+    value = switchValue(recordOf(model).cycleColorEnabled[static_cast<std::size_t>(*colour)] != 0);
+    return true;
+}
+
+GM_GETTER(getUserColour) {
+    (void)profile;
+    const auto colour = parseColourNumber(key, error);
+    if (!colour) return false;
+    value = colourValue(recordOf(model).ledUserRgb[static_cast<std::size_t>(*colour)]);
+    return true;
+}
+
+#define GM_PLAIN_GETTER(name, expression)                  \
+    GM_GETTER(name) {                                      \
+        (void)profile;                                     \
+        (void)key;                                         \
+        (void)error;                                       \
+        const ConfigRecord& r = recordOf(model);           \
+        (void)r;                                           \
+        value = expression;                                \
+        return true;                                       \
+    }
+
+GM_PLAIN_GETTER(getWheelMode, numberValue(r.wheelStatus))
+GM_PLAIN_GETTER(getDpiLevel, numberValue(r.dpiLevel + 1))
+GM_PLAIN_GETTER(getReportRate, numberValue(reportRateHz(r.pollingRate)))
+GM_PLAIN_GETTER(getFireTime, numberValue(r.fireTime))
+GM_PLAIN_GETTER(getPointerSpeed, numberValue(r.pointerSpeed))
+GM_PLAIN_GETTER(getWheelSpeed, numberValue(r.wheelSpeed))
+GM_PLAIN_GETTER(getLightingMode, numberValue(r.ledType))
+GM_PLAIN_GETTER(getBrightness, numberValue(r.ledBrightness))
+GM_PLAIN_GETTER(getLightingSpeed, numberValue(r.ledCycleTime))
+GM_PLAIN_GETTER(getUserColours, switchValue(r.ledUserColorEnable != 0))
+GM_PLAIN_GETTER(getDirection, numberValue(r.ledFeatureDirection))
+GM_PLAIN_GETTER(getSymmetry, switchValue(r.ledFeatureSymmetry != 0))
+GM_PLAIN_GETTER(getCurrentProfile,
+                numberValue(profileIndex(const_cast<SettingsModel&>(model).session().currentProfile()) + 1))
+
+#undef GM_PLAIN_GETTER
+#undef GM_GETTER
+
 }  // namespace
+
+std::optional<NearestLevels> nearestColourLevels(const std::string& text) {
+    if (text.size() != 7 || text[0] != '#') {
+        return std::nullopt;
+    }
+    NearestLevels nearest;
+    nearest.exact = true;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const std::string pair = text.substr(1 + 2 * c, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+            return std::nullopt;
+        }
+        const int channel = std::stoi(pair, nullptr, 16);
+        // A level shows 255 - 16 x level: 0 is the brightest.
+        const int level = std::clamp((255 - channel + 8) / 16, 0, 15);
+        nearest.levels[c] = level;
+        nearest.exact = nearest.exact && 255 - 16 * level == channel;
+    }
+    return nearest;
+}
+
+std::string colourText(const std::array<std::int32_t, 3>& levels) {
+    const Colour c = ColorFromLevels(levels[0], levels[1], levels[2]);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    return text;
+}
 
 SettingsModel::SettingsModel(Session& session) : m_session(session) {
     for (std::int32_t language = 0; language < 2; ++language) {
@@ -491,6 +674,19 @@ std::optional<std::int32_t> SettingsModel::functionCode(const std::string& name)
             if (isMenuFunctionCode(code) && !n.empty() && lower(toUtf8(n)) == wanted) {
                 return code;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> SettingsModel::findProfile(const std::string& word) const {
+    if (const auto n = parseIn(word, 1, kProfileCount)) {
+        return *n - 1;
+    }
+    const auto& names = m_session.profileNames();
+    for (int p = 0; p < kProfileCount; ++p) {
+        if (!names[static_cast<std::size_t>(p)].empty() && names[static_cast<std::size_t>(p)] == fromUtf8(word)) {
+            return p;
         }
     }
     return std::nullopt;
@@ -597,28 +793,30 @@ const std::vector<SettingInfo>& settingTable() {
         {"slot", "SLOT FUNCTION...",
          "SLOT K1..K9 (the product's buttons); FUNCTION a function name as the button menu "
          "shows it, \"macro GROUP MACRO\", \"recoil NAME\" or \"code N [FLAG]\"",
-         true, setSlot},
-        {"button-lighting", "SLOT on|off", "the button-response lighting of a slot", true, setButtonLighting},
-        {"wheel-mode", "0|1", "the wheel option of the main page", false, setWheelMode},
-        {"dpi", "LEVEL CPI", "LEVEL 1..6; CPI 200..7200 in the mouse's 17 steps", false, setDpi},
-        {"dpi-enabled", "LEVEL on|off", "LEVEL 1..6; one level always stays on", false, setDpiEnabled},
-        {"dpi-level", "LEVEL", "the current DPI level, 1..6, one that is on", false, setDpiLevel},
-        {"dpi-colour", "LEVEL R G B", "LEVEL 1..6; each colour level 0..15", false, setDpiColour},
-        {"report-rate", "RATE", "125, 250, 500 or 1000 (Hz)", false, setReportRate},
-        {"fire-time", "MS", "the fire key's repeat time, 0..300 milliseconds", false, setFireTime},
-        {"pointer-speed", "N", "1..10", false, setPointerSpeed},
-        {"wheel-speed", "N", "1..10", false, setWheelSpeed},
+         true, setSlot, SettingInfo::Key::Slot, getSlot},
+        {"button-lighting", "SLOT on|off", "the button-response lighting of a slot", true, setButtonLighting, SettingInfo::Key::Slot, getButtonLighting},
+        {"wheel-mode", "0|1", "the wheel option of the main page", false, setWheelMode, SettingInfo::Key::None, getWheelMode},
+        {"dpi", "LEVEL CPI", "LEVEL 1..6; CPI 200..7200 in the mouse's 17 steps", false, setDpi, SettingInfo::Key::Level, getDpi},
+        {"dpi-enabled", "LEVEL on|off", "LEVEL 1..6; one level always stays on", false, setDpiEnabled, SettingInfo::Key::Level, getDpiEnabled},
+        {"dpi-level", "LEVEL", "the current DPI level, 1..6, one that is on", false, setDpiLevel, SettingInfo::Key::None, getDpiLevel},
+        {"dpi-colour", "LEVEL R G B", "LEVEL 1..6; each colour level 0 (brightest)..15, or #rrggbb "
+                                      "(the nearest levels)", false, setDpiColour, SettingInfo::Key::Level, getDpiColour},
+        {"report-rate", "RATE", "125, 250, 500 or 1000 (Hz)", false, setReportRate, SettingInfo::Key::None, getReportRate},
+        {"fire-time", "MS", "the fire key's repeat time, 0..300 milliseconds", false, setFireTime, SettingInfo::Key::None, getFireTime},
+        {"pointer-speed", "N", "1..10", false, setPointerSpeed, SettingInfo::Key::None, getPointerSpeed},
+        {"wheel-speed", "N", "1..10", false, setWheelSpeed, SettingInfo::Key::None, getWheelSpeed},
         {"lighting-mode", "MODE", "0..4 or its name (DPI breath, Cycle breath, Constantly, "
-                                  "Button response, Mute)", false, setLightingMode},
-        {"brightness", "N", "0 (brightest)..6, in the modes that have it", false, setBrightness},
-        {"lighting-speed", "N", "0..5, in the modes that have it", false, setLightingSpeed},
+                                  "Button response, Mute)", false, setLightingMode, SettingInfo::Key::None, getLightingMode},
+        {"brightness", "N", "0 (brightest)..6, in the modes that have it", false, setBrightness, SettingInfo::Key::None, getBrightness},
+        {"lighting-speed", "N", "0..5, in the modes that have it", false, setLightingSpeed, SettingInfo::Key::None, getLightingSpeed},
         {"cycle-colour", "COLOUR on|off", "COLOUR 1..7; one colour always stays in the cycle", false,
-         setCycleColour},
-        {"user-colours", "on|off", "use the seven user colours", false, setUserColours},
-        {"user-colour", "COLOUR R G B", "COLOUR 1..7; each colour level 0..15", false, setUserColour},
-        {"direction", "N", "the flowing effects' direction 0..2 (3 in lighting mode 3)", false, setDirection},
-        {"symmetry", "on|off", "the flowing effects' symmetry", false, setSymmetry},
-        {"current-profile", "PROFILE", "1..4", false, setCurrentProfile},
+         setCycleColour, SettingInfo::Key::Colour, getCycleColour},
+        {"user-colours", "on|off", "use the seven user colours", false, setUserColours, SettingInfo::Key::None, getUserColours},
+        {"user-colour", "COLOUR R G B", "COLOUR 1..7; each colour level 0 (brightest)..15, or "
+                                        "#rrggbb (the nearest levels)", false, setUserColour, SettingInfo::Key::Colour, getUserColour},
+        {"direction", "N", "the flowing effects' direction 0..2 (3 in lighting mode 3)", false, setDirection, SettingInfo::Key::None, getDirection},
+        {"symmetry", "on|off", "the flowing effects' symmetry", false, setSymmetry, SettingInfo::Key::None, getSymmetry},
+        {"current-profile", "PROFILE", "1..4 or the profile's name", false, setCurrentProfile, SettingInfo::Key::None, getCurrentProfile},
     };
     return table;
 }

@@ -33,6 +33,8 @@ public:
 
     // A group by its exact name or its number (1-based); a macro of a group likewise.
     std::optional<int> findGroup(const std::string& word) const;
+    // A profile (0-based) by its number (1..4) or its name.
+    std::optional<int> findProfile(const std::string& word) const;
     std::optional<int> findGroupMacro(int group, const std::string& word) const;
     std::optional<int> findRecoil(const std::string& word) const;
     int recoilCount() const;
@@ -56,6 +58,17 @@ SlotDescription describeSlot(const SettingsModel& model, ButtonAssignment assign
 // profile functions, the fire and click keys, multimedia keys, built-in macros.
 bool isMenuFunctionCode(std::int32_t code);
 
+// A setting's value as `gmousectl get` prints it.
+struct SettingValue {
+    enum class Type { Number, Switch, Colour, Slot };
+    Type type = Type::Number;
+    std::string text;  // the words set takes back: "1600", "on", "15 0 0", "Right click"
+    long long number = 0;
+    bool on = false;
+    std::array<std::int32_t, 3> levels{};  // Colour
+    ButtonAssignment assignment{};         // Slot
+};
+
 // One setting of `gmousectl set`.
 struct SettingInfo {
     std::string name;
@@ -66,10 +79,27 @@ struct SettingInfo {
     // receives what else changed as a consequence, for the user.
     bool (*apply)(SettingsModel& model, int profile, const std::vector<std::string>& values,
                   std::string& error, std::string& notice) = nullptr;
+    // What the setting's leading argument picks (nothing, a slot, a DPI level, a user
+    // colour): get takes it, and the rest of `arguments` is the value.
+    enum class Key { None, Slot, Level, Colour };
+    Key key = Key::None;
+    // The value for the key's word (ignored for Key::None); false with the reason.
+    bool (*get)(const SettingsModel& model, int profile, const std::string& key, SettingValue& value,
+                std::string& error) = nullptr;
 };
 
 const std::vector<SettingInfo>& settingTable();
 const SettingInfo* findSetting(const std::string& name);
+
+// The nearest channel levels (0 brightest .. 15) of a colour "#rrggbb", and whether they
+// show it exactly; nothing when the text is not such a colour.
+struct NearestLevels {
+    std::array<std::int32_t, 3> levels{};
+    bool exact = false;
+};
+std::optional<NearestLevels> nearestColourLevels(const std::string& text);
+// "#rrggbb" of channel levels, the colour they show.
+std::string colourText(const std::array<std::int32_t, 3>& levels);
 
 // The report rate in Hz of a stored rate index (0..3 -> 125..1000), and back.
 int reportRateHz(std::uint8_t pollingRate);

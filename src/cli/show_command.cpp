@@ -181,13 +181,9 @@ void showText(SettingsModel& model) {
 }
 
 int show(CommandContext& ctx) {
-    bool json = false;
-    for (const auto& a : ctx.args) {
-        if (a == "--json") {
-            json = true;
-        } else {
-            return usageError("show", "unexpected argument " + a);
-        }
+    const bool json = ctx.has("--json");
+    if (!ctx.args.empty()) {
+        return usageError("show", "unexpected argument " + ctx.args[0]);
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
@@ -200,8 +196,9 @@ int show(CommandContext& ctx) {
     return kExitOk;
 }
 
-const CommandRegistrar showCommand({"show", "[--json]",
-                                    "print every setting of the configuration file", show});
+const CommandRegistrar showCommand({"show", "",
+                                    "print every setting of the configuration file", show,
+                                    {jsonOption()}});
 
 }  // namespace
 

@@ -92,7 +92,7 @@ TEST_F(ApplyCommandTest, AFullMacroMemoryStopsWithExitOneAndNothingSent) {
 
     const auto result = apply({"--emu-status6", "0"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "宏存储过多，请减少宏定义按键个数！\n");
+    EXPECT_EQ(result.err, "gmousectl: 宏存储过多，请减少宏定义按键个数！\n");
     EXPECT_EQ(traceLines().size(), 2u);  // the two status reads
     std::string after;
     readFileBytes(configFile(), after);
@@ -165,7 +165,7 @@ TEST_F(ApplyCommandTest, AFailedSaveIsReported) {
     const auto result = apply({});
     ::chmod(configFile().c_str(), 0644);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't save the file " + configFile().string() +
+    EXPECT_EQ(result.err, "gmousectl: Can't save the file " + configFile().string() +
                               ": the file or its folder cannot be written.\n");
     EXPECT_EQ(traceLines().back(), "SET 07 18 00 00 00 00 00 00");
 }
@@ -223,7 +223,7 @@ TEST_F(ApplyCommandTest, WithoutTheMouseThePlugInMessageAndExitThree) {
     const auto result = test::runProcess(
         GMOUSECTL_PATH, {"--app-dir", dir.path().string(), "--device", "1234:5678", "--keep-desktop", "apply"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, "Please plug-in【Test Mouse】USB Mouse\n");
+    EXPECT_EQ(result.err, "gmousectl: Please plug-in【Test Mouse】USB Mouse\n");
 }
 
 TEST_F(ApplyCommandTest, ArgumentsAreAUsageError) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/file_ops.h"
@@ -34,17 +36,17 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return files;
 }
 
-// Whether the word stands in the script as a word of a list (between blanks or quotes).
-bool hasWord(const std::string& script, const std::string& word) {
-    return std::regex_search(script, std::regex("[' ]" + word + "[' )]"));
-}
-
 bool haveProgram(const std::string& name) {
     for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
         if (fileExists(fs::path(dir) / name)) return true;
     }
     return false;
 }
+
+struct SettingCase {
+    std::vector<std::string> args;
+    std::string value;
+};
 
 class InstalledCli : public testing::Test {
 protected:
@@ -159,10 +161,23 @@ TEST_F(InstalledCli, TheLayoutIsCompleteAndTheValidatorsPass) {
 }
 
 TEST_F(InstalledCli, TheCompletionKnowsEveryCommandOptionAndSetting) {
-    const std::string script = readText(prefix / "share/bash-completion/completions/gmousectl");
+    for (const char* script : {"share/bash-completion/completions/gmousectl", "share/zsh/vendor-completions/_gmousectl",
+                               "share/fish/vendor_completions.d/gmousectl.fish"}) {
+        EXPECT_NE(readText(prefix / script).find("__complete"), std::string::npos) << script;
+    }
     ASSERT_TRUE(haveProgram("bash"));
     const auto syntax = test::runProcess("/bin/bash", {"-n", (prefix / "share/bash-completion/completions/gmousectl").string()});
     EXPECT_EQ(syntax.exitCode, 0) << syntax.err;
+    auto replies = [this](std::vector<std::string> words) {
+        words.insert(words.begin(), "__complete");
+        const auto r = ctl(words);
+        std::set<std::string> set;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) set.insert(line);
+        return set;
+    };
+    const std::set<std::string> firstWords = replies({""});
+    const std::set<std::string> optionWords = replies({"--"});
     // The words of --help and set --help: each command's first word, each option, each setting.
     const auto help = ctl({"--help"});
     bool inCommands = false;
@@ -177,21 +192,27 @@ TEST_F(InstalledCli, TheCompletionKnowsEveryCommandOptionAndSetting) {
         std::istringstream words(line);
         std::string first;
         words >> first;
-        if (first.rfind("--", 0) == 0) {
-            first = first.substr(0, first.find(','));
-            EXPECT_NE(script.find(first), std::string::npos) << first;
+        if (!first.empty() && first[0] == '-') {
+            std::istringstream names(line.substr(2, line.find("  ", 2) - 2));
+            for (std::string name; names >> name;) {
+                if (name.back() == ',') name.pop_back();
+                if (name.rfind("--", 0) == 0) {
+                    EXPECT_TRUE(optionWords.count(name)) << name;
+                }
+            }
         } else if (inCommands && line.rfind("  ", 0) == 0 && line[2] != ' ' && !first.empty()) {
             ++commands;
-            EXPECT_TRUE(hasWord(script, first)) << first;
+            EXPECT_TRUE(firstWords.count(first)) << first;
         }
     }
     EXPECT_GE(commands, 10);
     const auto setHelp = ctl({"set", "--help"});
     ASSERT_EQ(setHelp.exitCode, 0);
+    const std::set<std::string> settings = replies({"set", ""});
     for (const char* setting : {"slot", "dpi", "dpi-enabled", "report-rate", "lighting-mode", "brightness",
                                 "fire-time", "current-profile"}) {
         EXPECT_NE(setHelp.out.find("  " + std::string(setting) + " "), std::string::npos) << setting;
-        EXPECT_TRUE(hasWord(script, setting)) << setting;
+        EXPECT_TRUE(settings.count(setting)) << setting;
     }
     EXPECT_NE(setHelp.out.find("125, 250, 500 or 1000"), std::string::npos);
     EXPECT_NE(setHelp.out.find("\"DPI up\""), std::string::npos);
@@ -397,6 +418,453 @@ TEST_F(InstalledCli, DumpAfterApplyAgreesWithShow) {
         }
     }
     EXPECT_EQ(entries, macroSlots);
+}
+
+
+// --- the command-line conventions: help, get, numbering, JSON, dry runs, completion, man ---
+
+// The subset of JSON Schema that docs/gmousectl.schema.json uses: type, enum, properties,
+// required, items, minItems/maxItems, minimum/maximum, pattern, $ref into $defs.
+void validate(const json& schema, const json& root, const json& value, const std::string& at,
+              std::vector<std::string>& faults) {
+    if (!schema.is_object()) {
+        faults.push_back(at + ": no schema");
+        return;
+    }
+    if (schema.contains("$ref")) {
+        const std::string ref = schema["$ref"];
+        validate(root["$defs"][ref.substr(ref.rfind('/') + 1)], root, value, at, faults);
+        return;
+    }
+    if (schema.contains("type")) {
+        const std::vector<std::string> types = schema["type"].is_array()
+                                                   ? schema["type"].get<std::vector<std::string>>()
+                                                   : std::vector<std::string>{schema["type"].get<std::string>()};
+        bool ok = false;
+        for (const auto& t : types) {
+            ok = ok || (t == "object" && value.is_object()) || (t == "array" && value.is_array()) ||
+                 (t == "string" && value.is_string()) || (t == "integer" && value.is_number_integer()) ||
+                 (t == "boolean" && value.is_boolean()) || (t == "null" && value.is_null());
+        }
+        if (!ok) {
+            faults.push_back(at + ": " + value.dump() + " is not " + schema["type"].dump());
+            return;
+        }
+    }
+    if (schema.contains("enum") && std::find(schema["enum"].begin(), schema["enum"].end(), value) == schema["enum"].end()) {
+        faults.push_back(at + ": " + value.dump() + " is not one of " + schema["enum"].dump());
+    }
+    if (value.is_number()) {
+        if (schema.contains("minimum") && value < schema["minimum"]) faults.push_back(at + ": below the minimum");
+        if (schema.contains("maximum") && value > schema["maximum"]) faults.push_back(at + ": above the maximum");
+    }
+    if (value.is_string() && schema.contains("pattern") &&
+        !std::regex_search(value.get<std::string>(), std::regex(schema["pattern"].get<std::string>()))) {
+        faults.push_back(at + ": " + value.dump() + " does not match " + schema["pattern"].dump());
+    }
+    if (value.is_object()) {
+        for (const auto& key : schema.value("required", json::array())) {
+            if (!value.contains(key.get<std::string>())) faults.push_back(at + ": no " + key.dump());
+        }
+        const json properties = schema.value("properties", json::object());
+        for (const auto& [key, sub] : properties.items()) {
+            if (value.contains(key)) validate(sub, root, value[key], at + "." + key, faults);
+        }
+    }
+    if (value.is_array()) {
+        if (schema.contains("minItems") && value.size() < schema["minItems"].get<std::size_t>()) faults.push_back(at + ": too few items");
+        if (schema.contains("maxItems") && value.size() > schema["maxItems"].get<std::size_t>()) faults.push_back(at + ": too many items");
+        if (schema.contains("items")) {
+            for (std::size_t k = 0; k < value.size(); ++k) {
+                validate(schema["items"], root, value[k], at + "[" + std::to_string(k) + "]", faults);
+            }
+        }
+    }
+}
+
+std::vector<std::string> schemaFaults(const std::string& definition, const std::string& text) {
+    static const json root = json::parse(readText(fs::path(GMOUSE_SOURCE_DIR) / "docs" / "gmousectl.schema.json"));
+    std::vector<std::string> faults;
+    const json value = json::parse(text, nullptr, false);
+    if (value.is_discarded()) return {"not JSON: " + text};
+    validate(root["$defs"][definition], root, value, definition, faults);
+    return faults;
+}
+
+TEST_F(InstalledCli, CommandLinesGiveTheirExitStatusAndOutput) {
+    const std::string memory = (dir / "memory.bin").string();
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* out;  // a part of stdout ("" for anything)
+        const char* err;  // a part of stderr
+    } cases[] = {
+        {{"-h"}, 0, "usage: gmousectl [options] COMMAND", ""},
+        {{"--help"}, 0, "commands:", ""},
+        {{"help"}, 0, "commands:", ""},
+        {{"help", "set"}, 0, "usage: gmousectl [options] set [--profile N] [--apply] [--dry-run] SETTING", ""},
+        {{"set", "-h"}, 0, "0 (brightest)..15", ""},
+        {{"help", "macro", "export"}, 0, "--protected", ""},
+        {{"macro", "list", "--help"}, 0, "--json", ""},
+        {{"-V"}, 0, "gmousectl ", ""},
+        {{"--version"}, 0, "gmousectl ", ""},
+        {{"help", "warp"}, 2, "", "gmousectl: unknown command warp"},
+        {{"-x"}, 2, "", "gmousectl: unknown option -x"},
+        {{"show", "--protected"}, 2, "", "gmousectl: unknown option --protected"},
+        {{}, 2, "", "gmousectl: no command given"},
+        // Options after the arguments.
+        {{"set", "report-rate", "500", "--dry-run"}, 0, "report-rate: 1000 -> 500", ""},
+        {{"set", "fire-time", "-1"}, 2, "", "0 to 300"},
+        {{"get", "report-rate"}, 0, "1000\n", ""},
+        {{"get", "slot", "K2"}, 0, "Right click\n", ""},
+        {{"get", "--profile", "2", "button-lighting", "K1"}, 0, "", ""},
+        {{"get", "dpi", "7"}, 2, "", "LEVEL must be 1 to 6"},
+        {{"get", "warp"}, 2, "", "gmousectl: unknown setting warp"},
+        {{"get", "slot"}, 2, "", "needs SLOT"},
+        {{"get", "report-rate", "1"}, 2, "", "takes no more arguments"},
+        {{"macro", "list"}, 0, "1 ", ""},
+        {{"--emulate", "--keep-desktop", "--emu-status6", "0x0e", "status"}, 0, "profile: 4\n", ""},
+        {{"status", "--emulate", "--keep-desktop", "--emu-memory-out", memory}, 0, "profile: 1\n", ""},
+        {{"--device", "1209:fffe", "status"}, 3, "", "gmousectl: Please plug-in"},
+        {{"set", "dpi-colour", "1", "#ff0f10", "--dry-run"}, 0, "", "set to the nearest, 0 15 15 (#ff0f0f)"},
+        {{"set", "user-colour", "2", "#fffff"}, 2, "", "#rrggbb"},
+        {{"completion", "tcsh"}, 2, "", "bash, zsh and fish"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ctl(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << testing::PrintToString(c.args) << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << testing::PrintToString(c.args) << "\n" << r.err;
+        // Every line on stderr carries the program's name.
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.rfind("gmousectl: ", 0), 0u) << testing::PrintToString(c.args) << "\n" << line;
+        }
+    }
+}
+
+TEST_F(InstalledCli, GetGivesBackWhatSetTakes) {
+    set({"--profile", "2", "slot", "K4", "macro", "1", "2"});
+    set({"dpi-colour", "3", "#102030"});
+    set({"current-profile", "3"});
+    for (const SettingCase& c : std::initializer_list<SettingCase>{
+             {{"--profile", "2", "slot", "K4"}, "macro 1 2"},
+             {{"slot", "K1"}, "Left click"},
+             {{"dpi-colour", "3"}, "15 14 13"},
+             {{"current-profile"}, "3"},
+             {{"dpi-enabled", "1"}, "on"},
+         }) {
+        std::vector<std::string> args = {"get"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = ctl(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.value + "\n") << testing::PrintToString(c.args);
+    }
+    // Every setting of every key: its value set back changes nothing.
+    const std::string before = userConfig();
+    for (const char* setting : {"wheel-mode", "dpi-level", "report-rate", "fire-time", "pointer-speed", "wheel-speed",
+                                "lighting-mode", "user-colours", "direction", "symmetry", "current-profile"}) {
+        const auto r = ctl({"get", setting});
+        ASSERT_EQ(r.exitCode, 0) << setting << r.err;
+        set({setting, r.out.substr(0, r.out.size() - 1)});
+    }
+    for (int k = 1; k <= 9; ++k) {
+        const std::string slot = "K" + std::to_string(k);
+        const auto r = ctl({"get", "slot", slot});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> args = {"slot", slot};
+        std::istringstream words(r.out);
+        std::string word;
+        // A function name is given back as one word, as a shell would after quoting it.
+        if (r.out.rfind("macro ", 0) == 0 || r.out.rfind("code ", 0) == 0 || r.out.rfind("recoil ", 0) == 0) {
+            while (words >> word) args.push_back(word);
+        } else {
+            args.push_back(r.out.substr(0, r.out.size() - 1));
+        }
+        set(args);
+    }
+    EXPECT_EQ(userConfig(), before);
+}
+
+TEST_F(InstalledCli, EveryJsonOutputMatchesTheSchema) {
+    const std::string memory = (dir / "memory.bin").string();
+    ASSERT_EQ(ctl({"--emulate", "--keep-desktop", "--emu-memory-out", memory, "apply"}).exitCode, 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* definition;
+        bool onStderr;
+    } cases[] = {
+        {{"show", "--json"}, "show", false},
+        {{"--emulate", "--emu-memory-in", memory, "dump", "--json"}, "dump", false},
+        {{"get", "slot", "K1", "--json"}, "get", false},
+        {{"get", "dpi-colour", "2", "--json"}, "get", false},
+        {{"get", "symmetry", "--json"}, "get", false},
+        {{"get", "report-rate", "--json"}, "get", false},
+        {{"--emulate", "status", "--json"}, "status", false},
+        {{"macro", "list", "--json"}, "macro_list", false},
+        {{"autostart", "--json"}, "autostart", false},
+        {{"get", "warp", "--json"}, "error", true},
+        {{"--device", "1209:fffe", "status", "--json"}, "error", true},
+        {{"import", (dir / "none.ini").string(), "--dry-run", "--json"}, "error", true},
+    };
+    for (const auto& c : cases) {
+        const auto r = ctl(c.args);
+        const std::string& text = c.onStderr ? r.err : r.out;
+        EXPECT_EQ(schemaFaults(c.definition, text), std::vector<std::string>{}) << testing::PrintToString(c.args) << "\n" << text;
+        if (c.onStderr) {
+            EXPECT_NE(r.exitCode, 0);
+            const json error = json::parse(r.err);
+            EXPECT_EQ(error["exit"], r.exitCode);
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        }
+    }
+    const json list = json::parse(ctl({"macro", "list", "--json"}).out);
+    ASSERT_FALSE(list["groups"].empty());
+    EXPECT_EQ(list["groups"][0]["number"], 1);
+    EXPECT_EQ(list["groups"][0]["macros"][0]["number"], 1);
+    // macro export N exports the group list numbers N.
+    const std::string second = list["groups"].size() > 1 ? list["groups"][1]["name"].get<std::string>() : "";
+    if (!second.empty()) {
+        const auto r = ctl({"macro", "export", "2", (dir / "second.dat").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ctl({"macro", "export", second, (dir / "byname.dat").string()}).exitCode, 0);
+        EXPECT_EQ(readText(dir / "second.dat"), readText(dir / "byname.dat"));
+    }
+}
+
+TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
+    set({"report-rate", "250"});
+    const fs::path exported = dir / "exported.ini";
+    ASSERT_EQ(ctl({"export", exported.string()}).exitCode, 0);
+    set({"fire-time", "120"});
+    const fs::path group = dir / "group.dat";
+    ASSERT_EQ(ctl({"macro", "export", "1", group.string()}).exitCode, 0);
+    // A group file named as a group that exists: its import is refused.
+    const std::string taken = json::parse(ctl({"macro", "list", "--json"}).out)["groups"][0]["name"];
+    const fs::path twin = dir / (taken + ".dat");
+    fs::copy_file(group, twin);
+    const std::string memory = (dir / "memory.bin").string();
+    ASSERT_EQ(ctl({"--emulate", "--keep-desktop", "--emu-memory-out", memory, "apply"}).exitCode, 0);
+    const auto files = snapshot(home);
+    const std::string memoryBytes = readText(memory);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"set", "--dry-run", "dpi", "2", "1600"}, 0, "dpi 2: "},
+        {{"set", "--dry-run", "--profile", "2", "slot", "K3", "DPI up"}, 0, "profile 2 slot K3: "},
+        {{"set", "dpi", "9", "1600", "--dry-run"}, 2, ""},
+        {{"import", exported.string(), "--dry-run"}, 0, "fire-time: 120 -> "},
+        {{"import", (dir / "none.ini").string(), "--dry-run"}, 1, ""},
+        {{"reset", "--dry-run"}, 0, "report-rate: 250 -> "},
+        {{"macro", "import", twin.string(), "--dry-run"}, 1, ""},  // its name is taken already
+        {{"macro", "import", group.string(), "--dry-run"}, 0, "would add group "},
+        {{"--emulate", "--emu-memory-in", memory, "--emu-memory-out", memory, "apply", "--dry-run"}, 0,
+         " feature reports\nmacro memory: "},
+        {{"--emulate", "--emu-memory-in", memory, "set", "--apply", "--dry-run", "report-rate", "500"}, 0,
+         "report-rate: 250 -> 500\nwould send "},
+        {{"--device", "1209:fffe", "apply", "--dry-run"}, 3, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = ctl(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << testing::PrintToString(c.args) << "\n" << r.out;
+        EXPECT_EQ(snapshot(home), files) << testing::PrintToString(c.args);
+        EXPECT_EQ(readText(memory), memoryBytes) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(ctl({"macro", "list"}).out.find("group"), std::string::npos);
+}
+
+TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
+    const struct {
+        std::vector<std::string> words;  // after gmousectl; the last one is being completed
+        std::vector<std::string> has;
+        std::vector<std::string> hasNot;
+    } cases[] = {
+        {{""}, {"set", "get", "macro", "help", "status"}, {"list"}},
+        {{"mac"}, {"macro"}, {"set"}},
+        {{"macro", ""}, {"list", "export", "import"}, {"set"}},
+        {{"--emu-unplug-after", "5", ""}, {"set", "apply"}, {"5"}},
+        {{"--app-dir", ""}, {":dirs"}, {}},
+        {{"--trace", ""}, {":files"}, {}},
+        {{"set", "report-rate", ""}, {"125", "250", "500", "1000"}, {"on"}},
+        {{"set", "button-lighting", ""}, {"K1", "K9"}, {"on", "off"}},
+        {{"set", "button-lighting", "K1", ""}, {"on", "off"}, {"K1"}},
+        {{"set", "dpi-enabled", ""}, {"1", "6"}, {"on", "7"}},
+        {{"set", "dpi-enabled", "2", ""}, {"on", "off"}, {}},
+        {{"set", "dpi", "1", ""}, {"800", "1600"}, {}},
+        {{"set", "lighting-mode", ""}, {"0", "4", "Constantly"}, {}},
+        {{"set", "brightness", ""}, {"0", "6"}, {"7"}},
+        {{"set", "slot", "K2", "Ri"}, {"Right click"}, {"Left click"}},
+        {{"set", "slot", "K2", ""}, {"DPI up", "macro", "recoil", "code"}, {}},
+        {{"set", "--profile", ""}, {"1", "4"}, {}},
+        {{"set", "--profile", "2", ""}, {"slot", "dpi"}, {"2"}},
+        {{"set", "report-rate", "500", "--"}, {"--apply", "--dry-run", "--emulate"}, {"--protected"}},
+        {{"get", ""}, {"slot", "report-rate"}, {}},
+        {{"get", "slot", ""}, {"K1"}, {}},
+        {{"get", "dpi-colour", ""}, {"1", "6"}, {}},
+        {{"import", ""}, {":files"}, {}},
+        {{"macro", "export", "--protected", ""}, {}, {":files"}},
+        {{"autostart", ""}, {"on", "off"}, {}},
+        {{"completion", ""}, {"bash", "zsh", "fish"}, {}},
+        {{"help", ""}, {"set", "macro"}, {"help"}},
+        {{"show", "--j"}, {"--json"}, {"--dry-run"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"__complete"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const auto r = ctl(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> replies;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) replies.push_back(line);
+        for (const auto& want : c.has) {
+            EXPECT_NE(std::find(replies.begin(), replies.end(), want), replies.end())
+                << testing::PrintToString(c.words) << " lacks " << want << "\n" << r.out;
+        }
+        for (const auto& unwanted : c.hasNot) {
+            EXPECT_EQ(std::find(replies.begin(), replies.end(), unwanted), replies.end())
+                << testing::PrintToString(c.words) << " offers " << unwanted;
+        }
+    }
+    // Completion writes nothing: not even the per-user copy.
+    EXPECT_FALSE(fileExists(dataFolder / "config"));
+    // Group and macro names from the macro folder.
+    const json list = json::parse(ctl({"macro", "list", "--json"}).out);
+    const std::string group = list["groups"][0]["name"];
+    const std::string macro = list["groups"][0]["macros"][0]["name"];
+    auto r = ctl({"__complete", "set", "slot", "K3", "macro", ""});
+    EXPECT_NE(r.out.find(group + "\n"), std::string::npos) << r.out;
+    r = ctl({"__complete", "set", "slot", "K3", "macro", "1", ""});
+    EXPECT_NE(r.out.find(macro + "\n"), std::string::npos) << r.out;
+    r = ctl({"__complete", "macro", "export", ""});
+    EXPECT_NE(r.out.find(group + "\n"), std::string::npos) << r.out;
+}
+
+// Runs a shell script with bash and returns what it printed.
+std::string runBash(const std::string& script) {
+    const auto r = test::runProcess("/bin/bash", {"-c", script});
+    return r.out + r.err;
+}
+
+TEST_F(InstalledCli, TheShellsCompleteThroughTheirOwnMachinery) {
+    const std::string bin = (prefix / "bin").string();
+    const fs::path shared = prefix / "share";
+    const std::string bashScript = (shared / "bash-completion/completions/gmousectl").string();
+    // bash, as readline calls it: COMP_WORDS and COMP_CWORD.
+    const struct {
+        std::string line;  // the words, the last one being completed
+        std::vector<std::string> replies;
+    } cases[] = {
+        {"gmousectl set report-rate ''", {"1000", "125", "250", "500"}},
+        {"gmousectl set slot K2 Right", {"Right\\ click"}},
+        {"gmousectl --emu-unplug-after 5 ap", {"apply"}},
+        {"gmousectl set dpi-enabled ''", {"1", "2", "3", "4", "5", "6"}},
+        {"gmousectl autostart o", {"off", "on"}},
+    };
+    for (const auto& c : cases) {
+        const std::string out = runBash("export PATH=" + bin + ":$PATH; source " + bashScript +
+                                        "; COMP_WORDS=(" + c.line + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+                                        "_gmousectl; printf '%s\\n' \"${COMPREPLY[@]}\" | sort");
+        std::string expected;
+        for (const auto& reply : c.replies) expected += reply + "\n";
+        EXPECT_EQ(out, expected) << c.line;
+    }
+    const fs::path fishScript = shared / "fish/vendor_completions.d/gmousectl.fish";
+    const fs::path zshScript = shared / "zsh/vendor-completions/_gmousectl";
+    ASSERT_TRUE(fileExists(fishScript));
+    ASSERT_TRUE(fileExists(zshScript));
+    if (haveProgram("fish")) {
+        const auto r = test::runProcess("/usr/bin/fish", {"--no-config", "-c",
+            "set PATH " + bin + " $PATH; source " + fishScript.string() +
+            "; complete -C 'gmousectl set report-rate '; complete -C 'gmousectl set slot K2 Ri'"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        for (const char* want : {"125\n", "1000\n", "Right click\n"}) {
+            EXPECT_NE(r.out.find(want), std::string::npos) << want << "\n" << r.out << r.err;
+        }
+    }
+    if (haveProgram("zsh")) {
+        const auto r = test::runProcess("/usr/bin/zsh", {"-n", zshScript.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+}
+
+// The words of a rendered manual page's section, from its heading to the next.
+std::string manSection(const std::string& page, const std::string& heading) {
+    const auto start = page.find("\n" + heading + "\n");
+    if (start == std::string::npos) return {};
+    const auto end = page.find("\n\n", page.find_first_not_of(' ', start + heading.size() + 2));
+    std::string rest = page.substr(start);
+    const std::regex next("\n[A-Z][A-Z ]+\n");
+    std::smatch m;
+    const std::string body = rest.substr(heading.size() + 2);
+    (void)end;
+    return std::regex_search(body, m, next) ? body.substr(0, static_cast<std::size_t>(m.position())) : body;
+}
+
+TEST_F(InstalledCli, TheManualPagesSayWhatTheHelpSaysAndManIsContent) {
+    ASSERT_TRUE(haveProgram("man")) << "scripts/setup.sh installs man-db";
+    std::vector<std::pair<std::string, std::string>> pages = {{"gmousectl", (prefix / "bin/gmousectl").string()}};
+#ifndef GMOUSE_CORE_ONLY_BUILD
+    pages.emplace_back("gmouse", (prefix / "bin/gmouse").string());
+#endif
+    for (const auto& [name, program] : pages) {
+        const fs::path file = prefix / "share/man/man1" / (name + ".1");
+        ASSERT_TRUE(fileExists(file)) << file;
+        const auto warnings = test::runProcess("/bin/sh", {"-c", "MANWIDTH=80 man --warnings -E UTF-8 -l '" +
+                                                                     file.string() + "' 2>&1 >/dev/null"});
+        EXPECT_EQ(warnings.out, "") << name;
+        const auto rendered = test::runProcess("/bin/sh", {"-c", "MANWIDTH=200 man -E UTF-8 -l '" + file.string() +
+                                                                     "' 2>/dev/null | col -b"});
+        const std::string options = manSection(rendered.out, "OPTIONS");
+        ASSERT_FALSE(options.empty()) << rendered.out;
+        // Every option of --help, and nothing else, in the OPTIONS section.
+        const auto help = test::runProcess(program, {"--help"});
+        std::set<std::string> helpOptions;
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  -", 0) != 0) continue;
+            const std::string left = line.substr(2, line.find("  ", 2) - 2);
+            std::istringstream words(left);
+            for (std::string w; words >> w;) {
+                if (w.back() == ',') w.pop_back();
+                if (w[0] == '-') helpOptions.insert(w);
+            }
+        }
+        ASSERT_FALSE(helpOptions.empty());
+        std::set<std::string> manOptions;
+        const std::regex option("(^|\\s)(--?[A-Za-z][A-Za-z0-9=-]*)");
+        std::istringstream manLines(options);
+        for (std::string line; std::getline(manLines, line);) {
+            // The terms stand at the section's first indent.
+            if (line.rfind("       -", 0) != 0) continue;
+            for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
+                const std::string w = (*it)[2];
+                manOptions.insert(w.back() == ',' ? w.substr(0, w.size() - 1) : w);
+            }
+        }
+        EXPECT_EQ(manOptions, helpOptions) << name;
+        if (name == "gmousectl") {
+            const std::string commands = manSection(rendered.out, "COMMANDS");
+            std::istringstream helpLines(help.out);
+            bool inCommands = false;
+            for (std::string line; std::getline(helpLines, line);) {
+                if (line == "commands:") {
+                    inCommands = true;
+                } else if (inCommands && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+                    const std::string command = line.substr(2, line.find(' ', 2) - 2);
+                    EXPECT_NE(commands.find("       " + command), std::string::npos) << command;
+                } else if (line.empty()) {
+                    inCommands = false;
+                }
+            }
+            const std::string settings = manSection(rendered.out, "SETTINGS");
+            for (const char* setting : {"slot", "dpi-colour", "report-rate", "current-profile"}) {
+                EXPECT_NE(settings.find("       " + std::string(setting) + " "), std::string::npos) << setting;
+            }
+        }
+    }
 }
 
 TEST_F(InstalledCli, AutostartWritesAndRemovesTheHiddenStartEntry) {

@@ -95,7 +95,7 @@ TEST_F(GmousectlDevice, StatusAndReadsToTheEndOfMemory) {
     const auto out = lines(r.out);
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[0], "07 00 00 00 00 00 0e 05");
-    EXPECT_EQ(out[1], "profile: 3");
+    EXPECT_EQ(out[1], "profile: 4");  // counted from 1
 
     // Up to the last address, 16 bytes a line.
     r = ctl(with({"--emulate", "read", "0xffe8", "24"}));

@@ -40,7 +40,7 @@ protected:
 TEST_F(GmousectlMacro, ListShowsGroupsMacrosAndProtection) {
     const auto r = ctl({"macro", "list"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "0 A\n  0 Fire\n  1 Burst\n1 Locked [protected]\n  0 Secret\n");
+    EXPECT_EQ(r.out, "1 A\n  1 Fire\n  2 Burst\n2 Locked [protected]\n  1 Secret\n");
     EXPECT_EQ(r.err, "");
 
     // Without "VER_SEL" the interface is Chinese, whose folder has no index here.
@@ -48,32 +48,33 @@ TEST_F(GmousectlMacro, ListShowsGroupsMacrosAndProtection) {
     const auto cn = ctl({"macro", "list"});
     EXPECT_EQ(cn.exitCode, 1);
     EXPECT_EQ(cn.out, "");
-    EXPECT_EQ(cn.err, "Can't find the file.\n");
+    EXPECT_EQ(cn.err, "gmousectl: Can't find the file.\n");
 }
 
 TEST_F(GmousectlMacro, ExportAndImport) {
     auto r = ctl({"macro", "export", "A", out("B.dat")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ini::readString(out("B.dat"), u"Init", u"MacMd5", u"", 20), u"");
-    r = ctl({"macro", "export", "1", out("C.dat"), "--protected"});
+    // Groups count from 1, as macro list shows them: 2 is Locked.
+    r = ctl({"macro", "export", "2", out("C.dat"), "--protected"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ini::readString(out("C.dat"), u"Init", u"MacMd5", u"", 20), u"MacMd5");
     EXPECT_EQ(ini::readNumber(out("C.dat"), u"Macros", u"macroNum", 2), 1);
 
     r = ctl({"macro", "import", out("B.dat")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "2 B\n");
+    EXPECT_EQ(r.out, "3 B\n");
     EXPECT_TRUE(fs::exists(macroFolder / "B.dat"));
     r = ctl({"macro", "list"});
-    EXPECT_NE(r.out.find("2 B\n  0 Fire\n  1 Burst\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3 B\n  1 Fire\n  2 Burst\n"), std::string::npos) << r.out;
 
     r = ctl({"macro", "import", out("B.dat")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Double name!\n");
+    EXPECT_EQ(r.err, "gmousectl: Double name!\n");
     fs::copy_file(out("B.dat"), out("D.DAT"));
     r = ctl({"macro", "import", out("D.DAT")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Error!\n");
+    EXPECT_EQ(r.err, "gmousectl: Error!\n");
     r = ctl({"macro", "import", out("none.dat")});
     EXPECT_EQ(r.exitCode, 1);
 }
@@ -99,7 +100,7 @@ TEST_F(GmousectlMacro, WrongUsageAndReportedFailures) {
     test::writeText(macroFolder / "macroGrp.ini", "[MACRO_GROUP_NUM]\r\nmacGrpNum=0\r\n");
     const auto r = ctl({"macro", "export", "A", out("x.dat")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Error!\n");
+    EXPECT_EQ(r.err, "gmousectl: Error!\n");
 }
 
 }  // namespace

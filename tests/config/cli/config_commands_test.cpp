@@ -51,9 +51,9 @@ TEST(GmousectlConfig, ReportedFailuresAndWrongUsage) {
         int exitCode;
         std::string err;
     } cases[] = {
-        {{"export", (app / "no/such/folder.ini").string()}, 1, "Error!\n"},
-        {{"import", (app / "missing.ini").string()}, 1, "Error!\n"},
-        {{"reset"}, 1, "Error：ConfigReset.ini文件不存在!\n"},
+        {{"export", (app / "no/such/folder.ini").string()}, 1, "gmousectl: Error!\n"},
+        {{"import", (app / "missing.ini").string()}, 1, "gmousectl: Error!\n"},
+        {{"reset"}, 1, "gmousectl: Error：ConfigReset.ini文件不存在!\n"},
     };
     for (const auto& c : cases) {
         const auto r = ctl(app, c.args);
@@ -71,7 +71,7 @@ TEST(GmousectlConfig, WithoutAConfigurationFileExportFails) {
     AppFolder app;
     const auto r = ctl(app, {"export", (app / "out.ini").string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Error!\n");
+    EXPECT_EQ(r.err, "gmousectl: Error!\n");
 }
 
 // A broken factory file stops reset with exit 1; config.ini keeps every value.
@@ -87,7 +87,7 @@ TEST(GmousectlConfig, ResetWithABrokenFactoryFileChangesNothing) {
         if (std::string(kind) == "zero") std::filesystem::create_symlink("/dev/zero", app.factoryFile());
         const auto r = ctl(app, {"reset"});
         EXPECT_EQ(r.exitCode, 1) << kind;
-        EXPECT_EQ(r.err, "Can't read the file " + app.factoryFile().string() + ": it is not a regular file.\n")
+        EXPECT_EQ(r.err, "gmousectl: Can't read the file " + app.factoryFile().string() + ": it is not a regular file.\n")
             << kind;
         EXPECT_EQ(test::readAll(app.configFile()), before) << kind;
     }
