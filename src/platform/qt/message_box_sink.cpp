@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QThread>
@@ -20,17 +22,18 @@ class PlacedMessageBox final : public QMessageBox {
 public:
     PlacedMessageBox(const QString& caption, const QString& text, QMessageBox::StandardButtons buttons,
                      QWidget* owner)
-        : QMessageBox(QMessageBox::NoIcon, caption, text, buttons, owner) {}
+        : QMessageBox(QMessageBox::NoIcon, caption, text, buttons, owner) {
+        // The box sizes itself from its layout: a spacer as wide as the caption needs.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            grid->addItem(new QSpacerItem(captionWidth(caption, font()), 0, QSizePolicy::Minimum,
+                                          QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);  // sizes the box and centres it on its owner
-        const int wanted = captionWidth(windowTitle(), font());
-        if (width() < wanted) {
-            const QPoint centre = geometry().center();
-            setFixedWidth(wanted);
-            move(centre.x() - wanted / 2, y());
-        }
         const QWidget* owner = parentWidget();
         if (owner == nullptr || !owner->isVisible() || owner->isMinimized()) {
             const QRect area = availableScreenArea(QCursor::pos());
