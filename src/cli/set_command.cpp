@@ -8,6 +8,7 @@
 #include "cli/counting_stderr_sink.h"
 #include "cli/session_setup.h"
 #include "cli/settings_model.h"
+#include "config/config_check.h"
 #include "config/config_file.h"
 #include "config/profiles.h"
 #include "platform/ini.h"
@@ -106,6 +107,12 @@ int set(CommandContext& ctx) {
         return setup->finish(kExitFailure);
     }
     Session& session = setup->session();
+    // The settings are stored whole: a file the download would refuse is not rewritten.
+    if (const auto problem = configurationProblem(session.folders().configFile,
+                                                  ConfigFileKind::Configuration, session.uiLanguage())) {
+        std::cerr << "gmousectl: " << toUtf8(*problem) << "\n";
+        return setup->finish(kExitFailure);
+    }
     const int target = profile ? *profile : profileIndex(session.currentProfile());
     std::string error;
     std::string notice;
