@@ -168,15 +168,9 @@ void Session::readProfiles() {
     for (std::int32_t p = 0; p < kProfileCount; ++p) {
         read = ReadProfile(m_config, m_folders.configFolder, p, false) && read;
     }
-    if (read) {
-        // A file that lacks a section or holds a value out of range is not taken for the
-        // settings: the download refuses it until it is mended.
-        if (const auto problem = configurationProblem(m_folders.configFile, ConfigFileKind::Configuration,
-                                                      m_uiLanguage)) {
-            showMessage(*problem);
-            read = false;
-        }
-    }
+    // Whether the file is complete is asked by what depends on it (the download, a
+    // stored change), not by every reader: a command that only talks to the mouse needs
+    // none of it.
     m_configReadFailed = !read;
 }
 

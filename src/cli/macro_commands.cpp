@@ -148,10 +148,8 @@ int macroImport(CommandContext& ctx) {
         const AppFolders& folders = ctx.options.folders;
         const int uiLanguage = ReadLanguage(configFileIn(folders.configFolder()));
         const fs::path index = groupIndexPath(macroFoldersFor(folders, uiLanguage).macroFolder);
-        const ini::FileState state = ini::fileState(index);
-        if (state != ini::FileState::Ok) {
-            std::cerr << "gmousectl: " << toUtf8(cannotReadMessage(index, fileStateReason(state), uiLanguage))
-                      << "\n";
+        if (const auto why = groupIndexProblem(index)) {
+            std::cerr << "gmousectl: " << toUtf8(cannotReadMessage(index, *why, uiLanguage)) << "\n";
             return kExitFailure;
         }
     }

@@ -12,6 +12,7 @@
 #include "cli/stderr_lines.h"
 #include "cli/session_setup.h"
 #include "cli/settings_model.h"
+#include "config/config_check.h"
 #include "config/config_file.h"
 #include "config/profiles.h"
 #include "platform/ini.h"
@@ -110,6 +111,12 @@ int set(CommandContext& ctx) {
         return setup->finish(kExitFailure);
     }
     Session& session = setup->session();
+    // The settings are stored whole: a file the download would refuse is not rewritten.
+    if (const auto problem = configurationProblem(session.folders().configFile,
+                                                  ConfigFileKind::Configuration, session.uiLanguage())) {
+        std::cerr << "gmousectl: " << toUtf8(*problem) << "\n";
+        return setup->finish(kExitFailure);
+    }
     int target = profileIndex(session.currentProfile());
     if (const auto p = ctx.value("--profile")) {
         const auto found = model.findProfile(*p);

@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Read limits of the file's keys, in characters (as the reader reads them).
-constexpr std::size_t kNameChars = 49;
 constexpr std::size_t kKeyTableChars = 14;
 constexpr std::size_t kColourChars = 9;
 constexpr std::size_t kValueChars = 4;

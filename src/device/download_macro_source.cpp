@@ -87,9 +87,9 @@ std::optional<std::u16string> downloadMacroSourceProblem(const ConfigRecord& rec
                 const std::filesystem::path index = groupIndexPath(files.macroFolder);
                 if (!indexChecked) {
                     indexChecked = true;
-                    const ini::FileState state = ini::fileState(index);
-                    if (state != ini::FileState::Ok) {
-                        return cannotReadMessage(index, fileStateReason(state), uiLanguage);
+                    // A lost or damaged index would clear every group reference.
+                    if (const auto why = groupIndexProblem(index)) {
+                        return cannotReadMessage(index, *why, uiLanguage);
                     }
                 }
                 const int group = groupIndexOfCode(code);

@@ -24,6 +24,8 @@ constexpr char16_t kGroupNameSection[] = u"MACRO_GROUP_NAME";
 constexpr char16_t kMissingIndexMessage[] = u"Can't find the file.";
 constexpr std::size_t kGroupNameBuffer = kMaxGroupNameLength + 1;
 constexpr std::size_t kMaxFileNameBytes = 255;
+// The index's own messages are English, as "Can't find the file." is.
+constexpr int kEnglishMessages = 1;
 
 int readGroupCount(const fs::path& index) {
     return std::clamp(ini::readNumber(index, kGroupNumSection, kGroupNumKey, 2), 0, kMaxGroups);
@@ -52,6 +54,44 @@ MacroFolders macroFoldersFor(const AppFolders& folders, int uiLanguage) {
 
 fs::path groupIndexPath(const fs::path& macroFolder) {
     return macroFolder / toPath(kGroupIndexFileName);
+}
+
+std::optional<LocalText> groupIndexProblem(const fs::path& index, bool strict) {
+    const ini::FileState state = ini::fileState(index);
+    if (state != ini::FileState::Ok) {
+        return fileStateReason(state);
+    }
+    std::string bytes;
+    if (readFileBytesChecked(index, bytes) != FileProblem::None) {
+        return fileStateReason(ini::FileState::Unreadable);
+    }
+    if (bytes.empty()) {
+        return LocalText{u"it is empty", u"文件为空"};
+    }
+    const std::u16string countText = ini::readString(index, kGroupNumSection, kGroupNumKey, u"", 4);
+    const bool digits = !countText.empty() &&
+                        std::all_of(countText.begin(), countText.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    if (!digits || (strict && wtoi(countText) > kMaxGroups)) {
+        const std::u16string shown = countText.empty() ? std::u16string(u"\"\"") : countText;
+        const std::u16string allowed = u"0.." + formatInt(kMaxGroups);
+        return LocalText{u"[MACRO_GROUP_NUM] macGrpNum holds " + shown + u", allowed " + allowed,
+                         u"[MACRO_GROUP_NUM] macGrpNum 的值为 " + shown + u"，允许 " + allowed};
+    }
+    if (!strict) {
+        return std::nullopt;
+    }
+    const int count = wtoi(countText);
+    const auto keys = ini::keyNames(index, kGroupNameSection);
+    for (int i = 0; i < count; ++i) {
+        const std::u16string key = formatInt(i);
+        const bool listed = std::any_of(keys.begin(), keys.end(),
+                                        [&](const std::u16string& k) { return equalsIgnoreAsciiCase(k, key); });
+        if (!listed) {
+            return LocalText{u"key " + key + u" of [MACRO_GROUP_NAME] is missing",
+                             u"[MACRO_GROUP_NAME] 中缺少键 " + key};
+        }
+    }
+    return std::nullopt;
 }
 
 bool isUsableGroupName(std::u16string_view name) {
@@ -87,6 +127,11 @@ void loadGroupIndex(GroupList& groups, const fs::path& macroFolder, GroupIndexLo
     } else if (state != ini::FileState::Ok) {
         // Never taken for an empty index: it reads as empty but is never written over.
         showMessage(cannotReadMessage(index, state));
+    } else if (const auto why = groupIndexProblem(index, false)) {
+        // A damaged index is shown with its reason, not as a list without groups, and
+        // is not rewritten.
+        showMessage(cannotReadMessage(index, *why, kEnglishMessages));
+        mode = GroupIndexLoad::AsListed;
     }
     const int count = readGroupCount(index);
     for (auto& name : groups.names) {

@@ -8,6 +8,7 @@
 #include "macro/macro.h"
 #include "macro/macro_table.h"
 #include "platform/app_folders.h"
+#include "platform/file_messages.h"
 #include "platform/ini.h"
 
 // The macro folder of the interface language: "macroGrp.ini" lists the groups, each
@@ -28,6 +29,12 @@ MacroFolders macroFoldersFor(const std::filesystem::path& skinFolder, int uiLang
 MacroFolders macroFoldersFor(const AppFolders& folders, int uiLanguage);
 
 std::filesystem::path groupIndexPath(const std::filesystem::path& macroFolder);
+
+// Why the group index cannot be used: it cannot be read, it is empty, its "macGrpNum" is
+// missing or outside 0 .. 12, or a listed group's name key is missing. Nothing when it
+// is whole. Not strict (the window's load), a count above 12 is limited and missing names
+// read empty, as the reader takes them.
+std::optional<LocalText> groupIndexProblem(const std::filesystem::path& index, bool strict = true);
 
 // A group name is used as a file name in the macro folder and as an index value: it
 // must hold no path separator ('/' or '\\') and no control character, must not be "."

@@ -351,9 +351,8 @@ TEST_F(SessionDownloadTest, UnusableMacroSourcesStopTheDownloadBeforeAnythingIsS
                                 groupIndexPath(macroFolder)};
     for (const fs::path& source : sources) {
         for (const auto& d : damages) {
-            // An index holds no macros: its own problems are those of any file.
-            if (source == groupIndexPath(macroFolder) && (std::string(d.name) == "empty" ||
-                                                          std::string(d.name) == "binary")) {
+            // An index holds no macros: without its count it says so in its own words.
+            if (source == groupIndexPath(macroFolder) && std::string(d.name) == "binary") {
                 continue;
             }
             SCOPED_TRACE(source.filename().string() + ": " + d.name);
