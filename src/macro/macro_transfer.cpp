@@ -19,46 +19,6 @@ namespace gm {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// What makes a group file unfit for import, for the message that refuses it.
-std::u16string groupFileDamage(const fs::path& file, bool english) {
-    const auto digitsOnly = [](std::u16string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(),
-                                            [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    };
-    const std::u16string count = ini::readString(file, u"Macros", u"macroNum", u"", 5);
-    if (!digitsOnly(count)) {
-        return english ? u"its number of macros ([Macros] macroNum) is missing or not a number"
-                       : u"缺少宏数量（[Macros] macroNum）或其不是数字";
-    }
-    const int n = wtoi(count);
-    if (n > static_cast<int>(kMaxGroupMacros)) {
-        return english ? u"it names " + count + u" macros, more than 20"
-                       : u"宏数量为 " + count + u"，超过 20";
-    }
-    for (int i = 0; i < n; ++i) {
-        const std::u16string line = ini::readString(file, u"Macros", formatInt(i), u"", 4096);
-        if (!digitsOnly(line) || line.size() % 3 != 0) {
-            const std::u16string number = formatInt(i);
-            return english ? u"the line of macro " + number + u" is missing or damaged"
-                           : u"第 " + number + u" 个宏的行缺失或已损坏";
-        }
-    }
-    return english ? u"a macro line is too long" : u"宏的行过长";
-}
-
-std::u16string damagedImportMessage(const fs::path& file, int uiLanguage) {
-    const bool english = uiLanguage == 1;
-    const std::u16string reason = groupFileDamage(file, english);
-    if (english) {
-        return u"Error! The file " + fromPath(file) + u" is not a whole macro group file: " + reason + u".";
-    }
-    return u"错误！文件 " + fromPath(file) + u" 不是完整的宏组文件：" + reason + u"。";
-}
-
-}  // namespace
-
 std::u16string invalidGroupNameMessage(std::u16string_view name) {
     return u"Invalid group name (at most 59 characters, no blank or quote at either end): " +
            std::u16string(name);

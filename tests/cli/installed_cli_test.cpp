@@ -150,7 +150,8 @@ TEST_F(InstalledCli, TheLayoutIsCompleteAndTheValidatorsPass) {
             EXPECT_NE(meta.find(shot), std::string::npos) << shot;
         }
     }
-    EXPECT_NE(entry.find("\nStartupWMClass=gmouse\n"), std::string::npos);
+    // The window class of the program (its desktop id), so that task bars find the entry.
+    EXPECT_NE(entry.find("\nStartupWMClass=org.gmouse.GMouse\n"), std::string::npos);
     ASSERT_TRUE(haveProgram("desktop-file-validate") && haveProgram("appstreamcli"))
         << "scripts/setup.sh installs desktop-file-utils and appstream";
     auto r = test::runProcess("/usr/bin/desktop-file-validate", {desktop.string()});

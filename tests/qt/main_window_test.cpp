@@ -361,7 +361,9 @@ TEST_F(NoticeTest, TheMousePulledDuringADownloadEndsTheWindow) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(window.runModal(), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-        EXPECT_EQ(result, DownloadResult::DeviceLost);
+        // Gone in the status read (nothing written yet) or later in the download.
+        EXPECT_TRUE(result == DownloadResult::DeviceGone || result == DownloadResult::DeviceLost)
+            << static_cast<int>(result);
         EXPECT_TRUE(window.isEnded());
         EXPECT_FALSE(m_session->devicePresent());
         EXPECT_TRUE(m_messages.messages().empty());

@@ -567,8 +567,8 @@ void CKVR_GMouseDlg::OnDeviceChange(const DeviceNotice& notice) {
             }
         }
         // Hidden to the icon; without a notification area minimised, so that it stays
-        // reachable.
-        hideToTray();
+        // reachable (the user did not ask for it: nothing to explain).
+        hideToTray(false);
         waitForMouse();
         return;
     }
@@ -655,8 +655,8 @@ void CKVR_GMouseDlg::minimizeWindow() {
     showMinimized();
 }
 
-void CKVR_GMouseDlg::hideToTray() {
-    if (m_tray == nullptr && !m_noTrayExplained && isVisible() && !isMinimized()) {
+void CKVR_GMouseDlg::hideToTray(bool explainNoTray) {
+    if (explainNoTray && m_tray == nullptr && !m_noTrayExplained && isVisible() && !isMinimized()) {
         // Said once, before the window goes down to the task bar.
         m_noTrayExplained = true;
         showMessage(isEnglish(m_session.uiLanguage()) ? kNoTrayMessageEn : kNoTrayMessageCn);

@@ -197,7 +197,7 @@ private:
     // The tray start's waiting: entered without the mouse, left when it arrives.
     void waitForMouse();
     void mouseArrivedWhileWaiting();
-    void hideToTray();
+    void hideToTray(bool explainNoTray = true);
     void endDialog(int result);
     void showSystemMenu(QPoint globalPos);
     void startWatchingNotices();
