@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -53,7 +54,8 @@ MenuDlgBase::MenuDlgBase(const MenuDlgSkin& skin, MenuDlgPictures pictures, int 
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_DeleteOnClose);
-    // A press outside the chain closes it and is not handed on to what lies below.
+    // A press outside the chain is handed on by the popup itself (mousePressEvent), never
+    // replayed by the toolkit as well.
     setAttribute(Qt::WA_NoMouseReplay);
     installPopupAccessibility();
 }
@@ -301,12 +303,35 @@ void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
     if (!rect().contains(pos)) {
         level = levelAt(event->globalPosition().toPoint());
         if (level == nullptr) {
-            // Outside every level: the chain closes, as a menu does.
+            // Outside every level: the chain closes, and a left press on the owner window
+            // then does there what it does with no popup open (a press on another slot
+            // opens that slot's menu at once).
             m_pressLevel = nullptr;
+            QPointer<QWidget> owner = chainOwnerWindow();
+            const QPoint global = event->globalPosition().toPoint();
+            const Qt::MouseButton button = event->button();
+            const Qt::KeyboardModifiers modifiers = event->modifiers();
             if (m_rows.dismiss) {
                 m_rows.dismiss();
             } else {
                 closeLevel();
+            }
+            if (button == Qt::LeftButton && owner != nullptr && owner->isVisible() &&
+                owner->rect().contains(owner->mapFromGlobal(global))) {
+                QWidget* target = owner->childAt(owner->mapFromGlobal(global));
+                if (target == nullptr) {
+                    target = owner;
+                }
+                // Once the window system has taken back what the closed chain held.
+                QPointer<QWidget> to = target;
+                QTimer::singleShot(0, owner, [to, global, button, modifiers] {
+                    if (to == nullptr) {
+                        return;
+                    }
+                    QMouseEvent press(QEvent::MouseButtonPress, to->mapFromGlobal(QPointF(global)), QPointF(global),
+                                      button, button, modifiers);
+                    QCoreApplication::sendEvent(to, &press);
+                });
             }
             return;
         }
@@ -316,6 +341,15 @@ void MenuDlgBase::mousePressEvent(QMouseEvent* event) {
     }
     m_pressLevel = level;
     level->pressAt(level == this ? pos : level->mapFromGlobal(event->globalPosition().toPoint()));
+}
+
+QWidget* MenuDlgBase::chainOwnerWindow() const {
+    const MenuDlgBase* bottom = this;
+    while (const MenuDlgBase* below = bottom->lowerLevel()) {
+        bottom = below;
+    }
+    QWidget* owner = bottom->parentWidget();
+    return owner != nullptr ? owner->window() : nullptr;
 }
 
 void MenuDlgBase::releaseAt() {

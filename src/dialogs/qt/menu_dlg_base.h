@@ -87,6 +87,8 @@ public:
     QRect placedRect() const { return m_placed; }
     QRect placedInOwner() const { return m_placedInOwner; }
     // The level this one was opened beside, if any.
+    // The window the lowest level of the chain belongs to.
+    QWidget* chainOwnerWindow() const;
     MenuDlgBase* lowerLevel() const;
     // The popup as drawn by its last paint.
     QImage render();
