@@ -322,12 +322,24 @@ ExportWrite writeExportFile(const fs::path& chosen, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path temp = folder / (".gmouse-export-" + std::to_string(::getpid()) + "-" +
                                     std::to_string(counter.fetch_add(1)) + ".tmp");
-    // 0666 less the user's umask, as any new file of theirs.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // 0666 less the user's umask, as any new file of theirs. Where the file system allows
+    // it the bytes go into a file without a name that gets one only when it is whole, so
+    // that a killed export leaves nothing in the user's folder.
+    bool named = false;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        named = true;
+    }
     if (fd < 0) {
         return ExportWrite::WriteFailed;
     }
     bool ok = writeAll(fd, bytes) && (!keepMode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
+    if (ok && !named) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        named = ok;
+    }
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());

@@ -41,10 +41,18 @@ bool isTemporary(const fs::path& p) {
     return gm::isTemporaryFileName(p.filename().string(), pid);
 }
 
+// An export's file between getting its name and its rename: only a kill in that instant
+// leaves it, in the user's folder, where nothing of the program sweeps.
+bool isExportLeftover(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name.starts_with(".gmouse-export-") && name.ends_with(".tmp");
+}
+
 Files snapshot(const fs::path& root) {
     Files files;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file() || isTemporary(e.path()) || e.path().filename() == ".gmouse.lock") {
+        if (!e.is_regular_file() || isTemporary(e.path()) || isExportLeftover(e.path()) ||
+            e.path().filename() == ".gmouse.lock") {
             continue;
         }
         std::string bytes;
