@@ -11,6 +11,7 @@
 #include "config/product_definition.h"
 #include "platform/file_messages.h"
 #include "platform/file_ops.h"
+#include "config/config_file.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 
@@ -20,10 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Read limits of the file's keys, in characters (as the reader reads them).
-constexpr std::size_t kKeyTableChars = 14;
-constexpr std::size_t kColourChars = 9;
-constexpr std::size_t kValueChars = 4;
 // What a shown value is cut to in a message.
 constexpr std::size_t kShownValueChars = 24;
 

@@ -18,11 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Read limits of the file's keys, in characters.
+// Read limit of the product names, in characters (the others are in the header).
 constexpr std::size_t kNameChars = 49;
-constexpr std::size_t kKeyTableChars = 14;
-constexpr std::size_t kColourChars = 9;
-constexpr std::size_t kValueChars = 4;
 
 constexpr std::u16string_view kShareData = u"ShareData";
 

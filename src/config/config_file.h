@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,12 @@
 #include "platform/ini.h"
 
 namespace gm {
+
+// Read limits of the configuration file's keys, in characters: the reader and the
+// completeness check read with the same ones.
+inline constexpr std::size_t kKeyTableChars = 14;
+inline constexpr std::size_t kColourChars = 9;
+inline constexpr std::size_t kValueChars = 4;
 
 inline constexpr std::u16string_view kConfigFileName = u"config.ini";
 inline constexpr std::u16string_view kFactoryFileName = u"configReset.ini";
