@@ -5,6 +5,7 @@
 
 #include "platform/app_folders.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm {
 
@@ -73,7 +74,7 @@ bool autostartEnabled(const fs::path& entry) {
 
 bool setAutostart(const fs::path& entry, bool enabled, const fs::path& program, std::string& error) {
     if (entry.empty()) {
-        error = "neither XDG_CONFIG_HOME nor HOME names a folder for the autostart entry";
+        error = say("neither XDG_CONFIG_HOME nor HOME names a folder for the autostart entry");
         return false;
     }
     std::error_code ec;
@@ -82,18 +83,18 @@ bool setAutostart(const fs::path& entry, bool enabled, const fs::path& program, 
             return true;
         }
         if (!fs::remove(entry, ec)) {
-            error = entry.string() + ": cannot be removed" + (ec ? " (" + ec.message() + ")" : std::string());
+            error = ec ? say("{}: cannot be removed ({})", entry, ec.message()) : say("{}: cannot be removed", entry);
             return false;
         }
         return true;
     }
     if (program.string().find_first_of("\r\n") != std::string::npos) {
-        error = "the program's path holds a line break and cannot be started from an entry";
+        error = say("the program's path holds a line break and cannot be started from an entry");
         return false;
     }
     fs::create_directories(entry.parent_path(), ec);
     if (!writeFileAtomically(entry, autostartEntry(program))) {
-        error = entry.string() + ": cannot be written";
+        error = say("{}: cannot be written", entry);
         return false;
     }
     return true;

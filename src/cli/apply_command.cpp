@@ -4,6 +4,7 @@
 #include "cli/command_registry.h"
 #include "cli/dry_run.h"
 #include "cli/session_setup.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -11,13 +12,11 @@ namespace {
 
 int apply(CommandContext& ctx) {
     if (!ctx.args.empty()) {
-        return usageError("apply", "apply takes no arguments");
+        return usageError("apply", say("{} takes no arguments", "apply"));
     }
     if (ctx.has("--dry-run")) {
-        std::string error;
-        const auto sandbox = Sandbox::create(ctx.options, error);
+        const auto sandbox = Sandbox::createOrSay(ctx.options);
         if (!sandbox) {
-            std::cerr << "gmousectl: " << error << "\n";
             return kExitFailure;
         }
         DownloadSummary summary;
@@ -33,11 +32,13 @@ int apply(CommandContext& ctx) {
     }
     const DownloadResult result = setup->session().DownloadConfiguration();
     if (result == DownloadResult::DeviceLost) {
-        std::cerr << "gmousectl: the mouse went away during the download; it holds part of "
-                     "the settings, and the configuration file was not saved\n";
+        std::cerr << "gmousectl: "
+                  << say("the mouse went away during the download; it holds part of the settings, and the "
+                         "configuration file was not saved")
+                  << "\n";
     } else if (result == DownloadResult::DeviceGone) {
-        std::cerr << "gmousectl: the mouse went away before the download; nothing was "
-                     "written to it or saved\n";
+        std::cerr << "gmousectl: " << say("the mouse went away before the download; nothing was written to it or saved")
+                  << "\n";
     }
     return setup->finish(result == DownloadResult::Done ? kExitOk : kExitFailure);
 }

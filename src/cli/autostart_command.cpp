@@ -7,6 +7,7 @@
 #include "cli/json_writer.h"
 #include "cli/stderr_lines.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -29,7 +30,7 @@ void printState(const CommandContext& ctx, bool on, const std::filesystem::path&
 int autostart(CommandContext& ctx) {
     if (ctx.args.size() > 1 ||
         (ctx.args.size() == 1 && ctx.args[0] != "on" && ctx.args[0] != "off")) {
-        return usageError("autostart", "autostart takes on, off or nothing");
+        return usageError("autostart", say("autostart takes on, off or nothing"));
     }
     const std::filesystem::path entry = autostartFilePath();
     if (ctx.args.empty()) {
@@ -40,7 +41,7 @@ int autostart(CommandContext& ctx) {
     const std::filesystem::path program = windowProgramPath();
     if (on && !fileExists(program)) {
         StderrLines::noteFile(program);
-        std::cerr << "gmousectl: " << program.string() << ": the window program is not there\n";
+        std::cerr << "gmousectl: " << say("{}: the window program is not there", program) << "\n";
         return kExitFailure;
     }
     std::string error;

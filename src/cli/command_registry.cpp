@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/text_catalog.h"
+
 namespace gm::cli {
 
 namespace {
@@ -204,8 +206,8 @@ void printCommandHelp(const CommandInfo& command, const CliOptions& options, std
 }
 
 int usageError(const CommandInfo& command, std::string_view message) {
-    std::cerr << "gmousectl: " << message << "\ngmousectl: usage: gmousectl [options] " << command.usageLine()
-              << "\n";
+    std::cerr << "gmousectl: " << message << "\ngmousectl: "
+              << say("usage: {}", "gmousectl [options] " + command.usageLine()) << "\n";
     return kExitUsage;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/completion.h"
 #include "cli/stderr_lines.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -16,7 +17,7 @@ namespace {
 
 int completion(CommandContext& ctx) {
     if (ctx.args.empty() || ctx.args.size() > 2) {
-        return usageError("completion", "completion needs the shell: bash, zsh or fish");
+        return usageError("completion", say("completion needs the shell: bash, zsh or fish"));
     }
     const std::string& shell = ctx.args[0];
     std::string script;
@@ -27,12 +28,12 @@ int completion(CommandContext& ctx) {
     } else if (shell == "fish") {
         script = fishCompletionScript();
     } else {
-        return usageError("completion", "completion knows bash, zsh and fish, not " + shell);
+        return usageError("completion", say("completion knows bash, zsh and fish, not {}", shell));
     }
     if (ctx.args.size() == 2) {
         if (!writeFileAtomically(ctx.args[1], script)) {
             StderrLines::noteFile(ctx.args[1]);
-            std::cerr << "gmousectl: " << ctx.args[1] << ": cannot be written\n";
+            std::cerr << "gmousectl: " << say("{}: cannot be written", ctx.args[1]) << "\n";
             return kExitFailure;
         }
         return kExitOk;

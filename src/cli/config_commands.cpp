@@ -15,6 +15,7 @@
 #include "platform/file_chooser.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -34,22 +35,16 @@ SettingsSnapshot settingsOf(const CliOptions& options) {
 int runOperation(CommandContext& ctx, Operation operation, const char* name) {
     const bool needsFile = operation != Operation::Reset;
     if (ctx.args.size() != (needsFile ? 1u : 0u)) {
-        return usageError(name, needsFile ? std::string(name) + " needs one FILE"
-                                          : std::string(name) + " takes no arguments");
+        return usageError(name, needsFile ? say("{} needs one FILE", name) : say("{} takes no arguments", name));
     }
     if (needsFile && ctx.args[0].empty()) {
-        return usageError(name, "FILE must not be empty");
+        return usageError(name, say("FILE must not be empty"));
     }
     // A dry run does it on a copy of the files, and tells what would change.
     const bool dryRun = ctx.has("--dry-run");
     std::unique_ptr<Sandbox> sandbox;
-    if (dryRun) {
-        std::string error;
-        sandbox = Sandbox::create(ctx.options, error);
-        if (!sandbox) {
-            std::cerr << "gmousectl: " << error << "\n";
-            return kExitFailure;
-        }
+    if (dryRun && !(sandbox = Sandbox::createOrSay(ctx.options))) {
+        return kExitFailure;
     }
     const CliOptions& options = dryRun ? sandbox->options() : ctx.options;
     const std::filesystem::path appFolder = options.folders.appFolder;

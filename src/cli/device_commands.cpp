@@ -10,6 +10,7 @@
 #include "cli/session_setup.h"
 #include "platform/progress_meter.h"
 #include "platform/text.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -17,14 +18,14 @@ namespace {
 
 int failed(SessionSetup& run, const std::string& what) {
     const bool channel = run.device().link().hasWriteChannel();
-    std::cerr << "gmousectl: " << what
-              << (channel ? " failed" : " failed: the mouse has no feature-report collection") << "\n";
+    std::cerr << "gmousectl: "
+              << (channel ? what : say("{}: the mouse has no feature-report collection", what)) << "\n";
     return run.finish(kExitFailure);
 }
 
 int statusCommand(CommandContext& ctx) {
     if (!ctx.args.empty()) {
-        return usageError("status", "status takes no arguments");
+        return usageError("status", say("{} takes no arguments", "status"));
     }
     const bool json = ctx.has("--json");
     int exitCode = kExitOk;
@@ -36,7 +37,7 @@ int statusCommand(CommandContext& ctx) {
     DeviceLink& link = run.device().link();
     const StatusReport status = link.ReadStatus();
     if (!status.received) {
-        return failed(run, "the status read");
+        return failed(run, say("the status read failed"));
     }
     const std::uint8_t b6 = status.byte(6);
     const bool larger = (b6 & 0x02) != 0;
@@ -75,17 +76,16 @@ std::optional<std::uint16_t> parseAddress(const std::string& text) {
 
 int readCommand(CommandContext& ctx) {
     if (ctx.args.size() != 2) {
-        return usageError("read", "read needs ADDR LEN");
+        return usageError("read", say("{} needs {}", "read", "ADDR LEN"));
     }
     const auto address = parseAddress(ctx.args[0]);
     if (!address) {
-        return usageError("read", "ADDR must be a number from 0 to 0xffff");
+        return usageError("read", say("{} must be a number from 0 to 0xffff", "ADDR"));
     }
     const auto length = parseNumber(ctx.args[1]);
     const long long room = 0x10000 - static_cast<long long>(*address);
     if (!length || *length < 1 || *length > room) {
-        return usageError("read", "LEN must be a number from 1 to " + std::to_string(room) +
-                                      " (the memory ends at 0xffff)");
+        return usageError("read", say("LEN must be a number from 1 to {} (the memory ends at 0xffff)", room));
     }
     int exitCode = kExitOk;
     const auto setup = SessionSetup::create(ctx.options, exitCode);
@@ -102,7 +102,7 @@ int readCommand(CommandContext& ctx) {
         const auto at = static_cast<std::uint16_t>(*address + done);
         if (!link.ReadBlock(at, std::span(bytes).subspan(done, n))) {
             progress.finish();
-            return failed(run, "the read");
+            return failed(run, say("the read failed"));
         }
         progress.update(done + n);
     }
@@ -118,25 +118,25 @@ int readCommand(CommandContext& ctx) {
 
 int writeCommand(CommandContext& ctx) {
     if (ctx.args.size() < 2) {
-        return usageError("write", "write needs ADDR and at least one BYTE");
+        return usageError("write", say("write needs ADDR and at least one BYTE"));
     }
     const auto address = parseAddress(ctx.args[0]);
     if (!address) {
-        return usageError("write", "ADDR must be a number from 0 to 0xffff");
+        return usageError("write", say("{} must be a number from 0 to 0xffff", "ADDR"));
     }
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 1; i < ctx.args.size(); ++i) {
         const auto n = parseNumber(ctx.args[i]);
         if (!n || *n < 0 || *n > 255) {
-            return usageError("write", "BYTE must be a number from 0 to 255, not " + ctx.args[i]);
+            return usageError("write", say("BYTE must be a number from 0 to 255, not {}", ctx.args[i]));
         }
         bytes.push_back(static_cast<std::uint8_t>(*n));
     }
     if (bytes.size() > DeviceLink::kMaxBlockLength) {
-        return usageError("write", "one block holds at most 256 bytes");
+        return usageError("write", say("one block holds at most 256 bytes"));
     }
     if (static_cast<long long>(*address) + static_cast<long long>(bytes.size()) > 0x10000) {
-        return usageError("write", "the block must end at or before 0xffff");
+        return usageError("write", say("the block must end at or before 0xffff"));
     }
     int exitCode = kExitOk;
     const auto setup = SessionSetup::create(ctx.options, exitCode);
@@ -146,7 +146,7 @@ int writeCommand(CommandContext& ctx) {
     SessionSetup& run = *setup;
     DeviceLink& link = run.device().link();
     if (!link.WriteBlock(*address, bytes)) {
-        return failed(run, "the write");
+        return failed(run, say("the write failed"));
     }
     return run.finish(kExitOk);
 }

@@ -9,6 +9,7 @@
 #include "platform/hid/hidapi_transport.h"
 #include "platform/hid/hidraw_monitor.h"
 #include "platform/message_sink.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -51,7 +52,7 @@ std::unique_ptr<DeviceSetup> DeviceSetup::create(const CliOptions& options, std:
         setup->m_traceFile = std::make_unique<TraceFile>();
         setup->m_traceFile->out.open(*options.trace, std::ios::out | std::ios::app | std::ios::binary);
         if (!setup->m_traceFile->out) {
-            error = options.trace->string() + ": cannot be opened for the trace";
+            error = say("{}: cannot be opened for the trace", *options.trace);
             return nullptr;
         }
         TraceFile* file = setup->m_traceFile.get();

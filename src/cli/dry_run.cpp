@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "cli/session_setup.h"
+#include "cli/stderr_lines.h"
 #include "device/macro_directory.h"
 #include "device/macro_layout.h"
 #include "platform/app_folders.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -22,7 +24,7 @@ std::unique_ptr<Sandbox> Sandbox::create(const CliOptions& options, std::string&
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
-        error = "the dry run's temporary folder cannot be made";
+        error = say("the dry run's temporary folder cannot be made");
         return nullptr;
     }
     sandbox->m_root = name.data();
@@ -38,16 +40,27 @@ std::unique_ptr<Sandbox> Sandbox::create(const CliOptions& options, std::string&
         fs::create_directories((data / item).parent_path(), ec);
         fs::copy(source, data / item, fs::copy_options::recursive, ec);
         if (ec) {
-            error = source.string() + ": cannot be copied for the dry run: " + ec.message();
+            error = say("{}: cannot be copied for the dry run: {}", source, ec.message());
             return nullptr;
         }
     }
     folders.dataFolder = data;
     folders.perUser = true;
+    StderrLines::showFolderAs(data, options.folders.dataFolder);
+    return sandbox;
+}
+
+std::unique_ptr<Sandbox> Sandbox::createOrSay(const CliOptions& options) {
+    std::string error;
+    auto sandbox = create(options, error);
+    if (!sandbox) {
+        std::cerr << "gmousectl: " << error << "\n";
+    }
     return sandbox;
 }
 
 Sandbox::~Sandbox() {
+    StderrLines::showFolderAs({}, {});
     std::error_code ec;
     fs::remove_all(m_root, ec);
 }

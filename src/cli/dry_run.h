@@ -17,6 +17,8 @@ class Sandbox {
 public:
     // Nothing, with the reason in error, when the temporary copy cannot be made.
     static std::unique_ptr<Sandbox> create(const CliOptions& options, std::string& error);
+    // The same, saying the reason on stderr.
+    static std::unique_ptr<Sandbox> createOrSay(const CliOptions& options);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;

@@ -14,6 +14,7 @@
 #include "config/config_record.h"
 #include "device/configuration_image.h"
 #include "device/macro_directory.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -281,7 +282,7 @@ bool readRange(DeviceLink& link, std::uint16_t address, std::vector<std::uint8_t
 int dump(CommandContext& ctx) {
     const bool json = ctx.has("--json");
     if (!ctx.args.empty()) {
-        return usageError("dump", "unexpected argument " + ctx.args[0]);
+        return usageError("dump", say("unexpected argument {}", ctx.args[0]));
     }
     int exitCode = kExitOk;
     const auto setup = SessionSetup::create(ctx.options, exitCode);
@@ -292,8 +293,11 @@ int dump(CommandContext& ctx) {
     std::vector<std::uint8_t> image(kConfigurationImageSize);
     std::vector<std::uint8_t> directory(kMacroDirectorySize);
     if (!readRange(link, 0, image) || !readRange(link, kMacroDirectoryAddress, directory)) {
-        std::cerr << "gmousectl: the read failed"
-                  << (link.hasWriteChannel() ? "" : ": the mouse has no feature-report collection") << "\n";
+        std::cerr << "gmousectl: "
+                  << (link.hasWriteChannel() ? say("the read failed")
+                                             : say("{}: the mouse has no feature-report collection",
+                                                   say("the read failed")))
+                  << "\n";
         return setup->finish(kExitFailure);
     }
     const Decoded decoded = decode(image, directory);

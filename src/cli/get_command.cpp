@@ -9,6 +9,7 @@
 #include "cli/session_setup.h"
 #include "cli/settings_model.h"
 #include "platform/message_sink.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -55,17 +56,17 @@ void printJson(const SettingsModel& model, const SettingInfo& setting, int profi
 
 int get(CommandContext& ctx) {
     if (ctx.args.empty()) {
-        return usageError("get", "get needs SETTING (see gmousectl set --help)");
+        return usageError("get", say("{} needs SETTING (see gmousectl set --help)", "get"));
     }
     const SettingInfo* setting = findSetting(ctx.args[0]);
     if (setting == nullptr) {
-        return usageError("get", "unknown setting " + ctx.args[0] + " (see gmousectl set --help)");
+        return usageError("get", say("unknown setting {} (see gmousectl set --help)", ctx.args[0]));
     }
     const std::size_t wanted = setting->key == SettingInfo::Key::None ? 1 : 2;
     if (ctx.args.size() != wanted) {
         const std::string keyName = setting->arguments.substr(0, setting->arguments.find(' '));
-        return usageError("get", wanted == 1 ? "get " + setting->name + " takes no more arguments"
-                                             : "get " + setting->name + " needs " + keyName);
+        return usageError("get", wanted == 1 ? say("{} takes no more arguments", "get " + setting->name)
+                                             : say("{} needs {}", "get " + setting->name, keyName));
     }
     const std::string key = wanted == 2 ? ctx.args[1] : std::string();
 
@@ -80,7 +81,7 @@ int get(CommandContext& ctx) {
     if (const auto p = ctx.value("--profile")) {
         const auto found = model.findProfile(*p);
         if (!found) {
-            return usageError("get", "--profile needs a profile from 1 to 4 or a profile's name");
+            return usageError("get", say("--profile needs a profile from 1 to 4 or a profile's name"));
         }
         profile = *found;
     }

@@ -4,6 +4,7 @@
 #include "cli/command_registry.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -12,17 +13,17 @@ namespace {
 int iniGet(CommandContext& ctx) {
     auto& a = ctx.args;
     if (a.size() < 3) {
-        return usageError("ini get", "ini get needs FILE SECTION KEY");
+        return usageError("ini get", say("{} needs {}", "ini get", "FILE SECTION KEY"));
     }
     std::size_t maxChars = 65535;
     std::string defaultValue;
     if (a.size() > 3) {
-        return usageError("ini get", "unexpected argument " + a[3]);
+        return usageError("ini get", say("unexpected argument {}", a[3]));
     }
     if (const auto max = ctx.value("--max")) {
         const auto n = parseNumber(*max);
         if (!n || *n < 0 || *n > 1000000) {
-            return usageError("ini get", "--max needs a number of characters");
+            return usageError("ini get", say("{} needs a number of characters", "--max"));
         }
         maxChars = static_cast<std::size_t>(*n);
     }
@@ -36,11 +37,11 @@ int iniGet(CommandContext& ctx) {
 int iniPut(CommandContext& ctx) {
     auto& a = ctx.args;
     if (a.size() != 4) {
-        return usageError("ini put", "ini put needs FILE SECTION KEY VALUE");
+        return usageError("ini put", say("{} needs {}", "ini put", "FILE SECTION KEY VALUE"));
     }
     const ini::Status status = ini::writeString(a[0], fromUtf8(a[1]), fromUtf8(a[2]), fromUtf8(a[3]));
     if (status != ini::Status::Ok) {
-        std::cerr << "gmousectl: " << a[0] << ": " << ini::statusText(status) << "\n";
+        std::cerr << "gmousectl: " << a[0] << ": " << say(ini::statusText(status)) << "\n";
         return kExitFailure;
     }
     return kExitOk;

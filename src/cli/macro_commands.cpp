@@ -22,6 +22,7 @@
 #include "platform/file_ops.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -64,7 +65,7 @@ std::optional<int> findGroup(const GroupList& groups, const std::string& word) {
 
 int macroList(CommandContext& ctx) {
     if (!ctx.args.empty()) {
-        return usageError("macro list", "macro list takes no arguments");
+        return usageError("macro list", say("{} takes no arguments", "macro list"));
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
@@ -119,7 +120,7 @@ int macroExport(CommandContext& ctx) {
     const bool protectedExport = ctx.has("--protected");
     const std::vector<std::string>& words = ctx.args;
     if (words.size() != 2 || words[1].empty()) {
-        return usageError("macro export", "macro export needs GROUP FILE");
+        return usageError("macro export", say("{} needs {}", "macro export", "GROUP FILE"));
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);
@@ -127,7 +128,7 @@ int macroExport(CommandContext& ctx) {
     if (store.groups.count > 0) {
         const auto group = findGroup(store.groups, words[0]);
         if (!group) {
-            return usageError("macro export", "no macro group " + words[0]);
+            return usageError("macro export", say("there is no macro group {}", words[0]));
         }
         store.groups.currentGroup = *group;
         openGroup(store.groups, *group, true, *store.table, store.folders.macroFolder, store.uiLanguage);
@@ -140,7 +141,7 @@ int macroExport(CommandContext& ctx) {
 
 int macroImport(CommandContext& ctx) {
     if (ctx.args.size() != 1 || ctx.args[0].empty()) {
-        return usageError("macro import", "macro import needs one FILE");
+        return usageError("macro import", say("{} needs one FILE", "macro import"));
     }
     const std::string& file = ctx.args[0];
     {
@@ -156,19 +157,14 @@ int macroImport(CommandContext& ctx) {
     // The open dialog offers existing files only.
     if (!fileExists(file) || isDirectory(file)) {
         StderrLines::noteFile(file);
-        std::cerr << "gmousectl: " << file << ": no such file\n";
+        std::cerr << "gmousectl: " << say("{}: no such file", file) << "\n";
         return kExitFailure;
     }
     // A dry run imports into a copy of the macro folder and tells what came of it.
     const bool dryRun = ctx.has("--dry-run");
     std::unique_ptr<Sandbox> sandbox;
-    if (dryRun) {
-        std::string error;
-        sandbox = Sandbox::create(ctx.options, error);
-        if (!sandbox) {
-            std::cerr << "gmousectl: " << error << "\n";
-            return kExitFailure;
-        }
+    if (dryRun && !(sandbox = Sandbox::createOrSay(ctx.options))) {
+        return kExitFailure;
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);

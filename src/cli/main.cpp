@@ -9,8 +9,10 @@
 #include "cli/command_registry.h"
 #include "cli/completion.h"
 #include "cli/counting_stderr_sink.h"
+#include "cli/message_language.h"
 #include "cli/stderr_lines.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace {
 
@@ -19,8 +21,17 @@ using gm::cli::CommandInfo;
 using gm::cli::OptionInfo;
 
 int optionError(const std::string& message) {
-    std::cerr << "gmousectl: " << message << " (see gmousectl --help)\n";
+    std::cerr << "gmousectl: " << gm::say("{} (see gmousectl --help)", message) << "\n";
     return gm::cli::kExitUsage;
+}
+
+// The --app-dir of the command line, read before anything else is parsed.
+std::optional<std::filesystem::path> appDirOf(const std::vector<std::string>& args) {
+    std::optional<std::filesystem::path> folder;
+    for (std::size_t i = 0; i + 1 < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--app-dir" && !args[i + 1].empty()) folder = args[i + 1];
+    }
+    return folder;
 }
 
 const OptionInfo* findOption(const std::vector<OptionInfo>& options, const std::string& word) {
@@ -42,22 +53,22 @@ bool applyDeviceOption(const std::string& a, const std::string& v, CliOptions& o
     } else if (a == "--keep-desktop") {
         options.keepDesktop = true;
     } else if (a == "--app-dir") {
-        if (v.empty()) return fail("--app-dir needs a folder");
+        if (v.empty()) return fail(gm::say("{} needs a folder", a));
         options.appDir = v;
     } else if (a == "--emu-status6" || a == "--emu-status7") {
         const auto n = gm::cli::parseNumber(v);
-        if (!n || *n < 0 || *n > 255) return fail(a + " needs a number from 0 to 255");
+        if (!n || *n < 0 || *n > 255) return fail(gm::say("{} needs a number from 0 to 255", a));
         (a == "--emu-status6" ? options.emuStatus6 : options.emuStatus7) = static_cast<std::uint8_t>(*n);
     } else if (a == "--emu-feature-length") {
         const auto n = gm::cli::parseNumber(v);
-        if (!n || *n < 8 || *n > 256) return fail(a + " needs a number from 8 to 256");
+        if (!n || *n < 8 || *n > 256) return fail(gm::say("{} needs a number from 8 to 256", a));
         options.emuFeatureLength = static_cast<int>(*n);
     } else if (a == "--emu-unplug-after") {
         const auto n = gm::cli::parseNumber(v);
-        if (!n || *n < 1 || *n > 100000000) return fail(a + " needs a number of reports from 1");
+        if (!n || *n < 1 || *n > 100000000) return fail(gm::say("{} needs a number of reports from 1", a));
         options.emuUnplugAfter = static_cast<std::size_t>(*n);
     } else if (a == "--emu-memory-in" || a == "--emu-memory-out" || a == "--trace") {
-        if (v.empty()) return fail(a + " needs a file");
+        if (v.empty()) return fail(gm::say("{} needs a file", a));
         (a == "--emu-memory-in" ? options.emuMemoryIn : a == "--emu-memory-out" ? options.emuMemoryOut
                                                                                 : options.trace) = v;
     } else if (a == "--device") {
@@ -71,11 +82,11 @@ bool applyDeviceOption(const std::string& a, const std::string& v, CliOptions& o
         };
         const auto vid = colon == std::string::npos ? std::nullopt : hex(v.substr(0, colon));
         const auto pid = colon == std::string::npos ? std::nullopt : hex(v.substr(colon + 1));
-        if (!vid || !pid) return fail("--device needs VID:PID in hexadecimal, e.g. 1209:0001");
+        if (!vid || !pid) return fail(gm::say("{} needs VID:PID in hexadecimal, e.g. 1209:0001", a));
         options.vendorId = static_cast<std::uint16_t>(*vid);
         options.productId = static_cast<std::uint16_t>(*pid);
     } else {
-        return fail("unknown option " + a);
+        return fail(gm::say("unknown option {}", a));
     }
     return true;
 }
@@ -93,6 +104,10 @@ int main(int argc, char** argv) {
         }
         return gm::cli::kExitOk;
     }
+    // Every message of the run, a usage error included, is in the interface language of
+    // the folder the run works on.
+    gm::cli::useMessageLanguage(gm::cli::messageLanguageOf(
+        gm::resolveAppFolders(gm::currentFolderInputs(appDirOf(args)))));
     CliOptions options;
     const auto& registry = gm::cli::CommandRegistry::instance();
 
@@ -126,7 +141,7 @@ int main(int argc, char** argv) {
                 std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
                 command = registry.find(rest, consumed);
                 if (command == nullptr) {
-                    return stderrLines.finish(optionError("unknown command " + a));
+                    return stderrLines.finish(optionError(gm::say("unknown command {}", a)));
                 }
                 commandWords.assign(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(consumed));
                 i += consumed - 1;
@@ -137,7 +152,7 @@ int main(int argc, char** argv) {
                 std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
                 command = registry.find(rest, consumed);
                 if (command == nullptr) {
-                    return stderrLines.finish(optionError("unknown command " + a));
+                    return stderrLines.finish(optionError(gm::say("unknown command {}", a)));
                 }
                 i += consumed - 1;
                 continue;
@@ -150,17 +165,17 @@ int main(int argc, char** argv) {
         const OptionInfo* global = own == nullptr ? findOption(gm::cli::globalOptions(), a) : nullptr;
         if (own == nullptr && global == nullptr) {
             return stderrLines.finish(
-                command != nullptr ? gm::cli::usageError(*command, "unknown option " + a)
-                                   : optionError("unknown option " + a));
+                command != nullptr ? gm::cli::usageError(*command, gm::say("unknown option {}", a))
+                                   : optionError(gm::say("unknown option {}", a)));
         }
         const OptionInfo& option = own != nullptr ? *own : *global;
         std::string value;
         if (!option.value.empty()) {
             if (i + 1 >= args.size()) {
                 return stderrLines.finish(
-                    optionError(option.name + " needs " + (option.value == "N" || option.value == "K"
-                                                               ? std::string("a number")
-                                                               : option.value)));
+                    optionError(option.value == "N" || option.value == "K"
+                                    ? gm::say("{} needs a number", option.name)
+                                    : gm::say("{} needs {}", option.name, option.value)));
             }
             value = args[++i];
         }
@@ -198,7 +213,7 @@ int main(int argc, char** argv) {
         return gm::cli::kExitOk;
     }
     if (command == nullptr) {
-        return stderrLines.finish(optionError("no command given"));
+        return stderrLines.finish(optionError(gm::say("no command given")));
     }
     std::string folderError;
     if (!gm::cli::prepareFolders(options, folderError)) {

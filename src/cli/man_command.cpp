@@ -5,6 +5,7 @@
 #include "cli/command_registry.h"
 #include "cli/man_page.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -19,16 +20,16 @@ int manCommand(CommandContext& ctx) {
     } else if (ctx.args.size() == 3 && ctx.args[0] == "gmouse") {
         std::string help;
         if (!readFileBytes(ctx.args[1], help)) {
-            std::cerr << "gmousectl: " << ctx.args[1] << ": cannot be read\n";
+            std::cerr << "gmousectl: " << say("{}: cannot be read", ctx.args[1]) << "\n";
             return kExitFailure;
         }
         page = windowManPage(help);
         target = ctx.args[2];
     } else {
-        return usageError("__man", "__man needs gmousectl FILE or gmouse HELP-TEXT FILE");
+        return usageError("__man", say("{} needs {}", "__man", "gmousectl FILE | gmouse HELP-TEXT FILE"));
     }
     if (!writeFileAtomically(target, page)) {
-        std::cerr << "gmousectl: " << target << ": cannot be written\n";
+        std::cerr << "gmousectl: " << say("{}: cannot be written", target) << "\n";
         return kExitFailure;
     }
     return kExitOk;

@@ -19,6 +19,7 @@
 #include "platform/message_sink.h"
 #include "platform/text.h"
 #include "skin/main_layouts.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -64,16 +65,20 @@ void desktopNotice(const CliOptions& options, std::string_view setting,
         return;
     }
     const auto desktop = makeSystemDesktopSettings(options.keepDesktop, configFile);
-    const char* what = pointer ? "the pointer speed" : "the wheel lines";
+    const std::string what = pointer ? say("the pointer speed") : say("the wheel lines");
     if (desktop->leftAlone()) {
-        std::cerr << "gmousectl: the desktop's pointer settings are left alone ("
-                  << (desktop->keptByOption() ? "--keep-desktop" : "the switch in the configuration")
-                  << "): " << what << " is stored, not applied\n";
+        std::cerr << "gmousectl: "
+                  << say("the desktop's pointer settings are left alone ({}): {} is stored, not applied",
+                         desktop->keptByOption() ? std::string("--keep-desktop")
+                                                 : say("the switch in the configuration"),
+                         what)
+                  << "\n";
     } else if (!(pointer ? desktop->offersMouseSpeed() : desktop->offersWheelLines())) {
         const std::string_view name = desktop->desktopName();
-        std::cerr << "gmousectl: this desktop ("
-                  << (name == "none" ? std::string_view("neither GNOME nor KDE Plasma") : name)
-                  << ") has no setting for " << what << ": it is stored, not applied\n";
+        std::cerr << "gmousectl: "
+                  << say("this desktop ({}) has no setting for {}: it is stored, not applied",
+                         name == "none" ? say("neither GNOME nor KDE Plasma") : std::string(name), what)
+                  << "\n";
     }
 }
 
@@ -82,11 +87,11 @@ int set(CommandContext& ctx) {
     const bool dryRun = ctx.has("--dry-run");
     const std::size_t i = 0;
     if (ctx.args.empty()) {
-        return usageError("set", "set needs SETTING VALUE... (see gmousectl set --help)");
+        return usageError("set", say("{} needs SETTING VALUE... (see gmousectl set --help)", "set"));
     }
     const SettingInfo* setting = findSetting(ctx.args[i]);
     if (setting == nullptr) {
-        return usageError("set", "unknown setting " + ctx.args[i] + " (see gmousectl set --help)");
+        return usageError("set", say("unknown setting {} (see gmousectl set --help)", ctx.args[i]));
     }
     const std::vector<std::string> values(ctx.args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                           ctx.args.end());
@@ -121,7 +126,7 @@ int set(CommandContext& ctx) {
     if (const auto p = ctx.value("--profile")) {
         const auto found = model.findProfile(*p);
         if (!found) {
-            return usageError("set", "--profile needs a profile from 1 to 4 or a profile's name");
+            return usageError("set", say("--profile needs a profile from 1 to 4 or a profile's name"));
         }
         target = *found;
     }
@@ -130,8 +135,10 @@ int set(CommandContext& ctx) {
     std::string notice;
     if (!setting->apply(model, target, values, error, notice)) {
         std::cerr << "gmousectl: set " << setting->name << ": " << error << "\n"
-                  << "gmousectl: usage: gmousectl set " << setting->name << " " << setting->arguments << "  ("
-                  << setting->range << ")\n";
+                  << "gmousectl: "
+                  << say("usage: {}  ({})", "gmousectl set " + setting->name + " " + setting->arguments,
+                         say(setting->range))
+                  << "\n";
         return setup->finish(kExitUsage);
     }
     if (!notice.empty()) {
@@ -141,9 +148,8 @@ int set(CommandContext& ctx) {
     std::unique_ptr<Sandbox> sandbox;
     if (dryRun) {
         // The store (and the download) runs on a copy: what the real command would do.
-        sandbox = Sandbox::create(ctx.options, error);
+        sandbox = Sandbox::createOrSay(ctx.options);
         if (!sandbox) {
-            std::cerr << "gmousectl: " << error << "\n";
             return kExitFailure;
         }
         for (const std::string& line : settingChanges(before, snapshotSettings(model))) {
@@ -168,7 +174,7 @@ int set(CommandContext& ctx) {
     if (status != ini::Status::Ok) {
         const std::filesystem::path& shown = session.folders().configFile;
         StderrLines::noteFile(shown);
-        std::cerr << "gmousectl: " << shown.string() << ": " << ini::statusText(status) << "\n";
+        std::cerr << "gmousectl: " << shown.string() << ": " << say(ini::statusText(status)) << "\n";
         return setup->finish(kExitFailure);
     }
     if (dryRun && apply) {

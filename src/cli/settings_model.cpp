@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "skin/main_layouts.h"
 #include "skin/page_rules.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -40,7 +41,7 @@ std::optional<int> parseIn(const std::string& word, long long first, long long l
 bool argumentCount(const std::vector<std::string>& values, std::size_t count, const char* what,
                    std::string& error) {
     if (values.size() != count) {
-        error = std::string("needs ") + what;
+        error = say("needs {}", say(what));
         return false;
     }
     return true;
@@ -53,7 +54,7 @@ std::optional<int> parseSlot(const SettingsModel& model, const std::string& word
     }
     const auto n = parseIn(w, 1, model.slotCount());
     if (!n) {
-        error = "SLOT must be K1 to K" + std::to_string(model.slotCount()) + ", not " + word;
+        error = say("SLOT must be K1 to K{}, not {}", model.slotCount(), word);
         return std::nullopt;
     }
     return *n - 1;
@@ -62,7 +63,7 @@ std::optional<int> parseSlot(const SettingsModel& model, const std::string& word
 std::optional<int> parseLevel(const std::string& word, std::string& error) {
     const auto n = parseIn(word, 1, kDpiLevelCount);
     if (!n) {
-        error = "LEVEL must be 1 to 6, not " + word;
+        error = say("LEVEL must be 1 to 6, not {}", word);
         return std::nullopt;
     }
     return *n - 1;
@@ -75,21 +76,20 @@ bool parseChannels(const std::vector<std::string>& values, std::size_t from,
     if (values.size() == from + 1) {
         const auto nearest = nearestColourLevels(values[from]);
         if (!nearest) {
-            error = "a colour is R G B (levels 0..15) or #rrggbb, not " + values[from];
+            error = say("a colour is R G B (levels 0..15) or #rrggbb, not {}", values[from]);
             return false;
         }
         levels = nearest->levels;
         if (!nearest->exact) {
-            notice = values[from] + " is not one of the mouse's colours: set to the nearest, " +
-                     std::to_string(levels[0]) + " " + std::to_string(levels[1]) + " " +
-                     std::to_string(levels[2]) + " (" + colourText(levels) + ")";
+            notice = say("{} is not one of the mouse's colours: set to the nearest, {} {} {} ({})", values[from],
+                         levels[0], levels[1], levels[2], colourText(levels));
         }
         return true;
     }
     for (std::size_t c = 0; c < 3; ++c) {
         const auto v = parseIn(values[from + c], 0, 15);
         if (!v) {
-            error = "each colour level (R G B) must be 0 to 15, not " + values[from + c];
+            error = say("each colour level (R G B) must be 0 to 15, not {}", values[from + c]);
             return false;
         }
         levels[c] = *v;
@@ -100,7 +100,7 @@ bool parseChannels(const std::vector<std::string>& values, std::size_t from,
 std::optional<bool> switchArgument(const std::string& word, std::string& error) {
     const auto v = parseSwitch(word);
     if (!v) {
-        error = "the value must be on or off, not " + word;
+        error = say("the value must be on or off, not {}", word);
     }
     return v;
 }
@@ -113,7 +113,7 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
                                                 const std::vector<std::string>& words,
                                                 std::string& error) {
     if (words.empty()) {
-        error = "needs SLOT FUNCTION";
+        error = say("needs {}", "SLOT FUNCTION");
         return std::nullopt;
     }
     const std::string head = lower(words[0]);
@@ -121,7 +121,7 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
         const auto code = parseIn(words[1], 0, 0x7FFFFFFF);
         const auto flag = words.size() == 3 ? parseIn(words[2], 0, 1) : std::optional<int>(0);
         if (!code || !flag) {
-            error = "code needs a button code and an optional macro flag 0 or 1";
+            error = say("code needs a button code and an optional macro flag 0 or 1");
             return std::nullopt;
         }
         const ButtonAssignment a{*code, *flag};
@@ -130,7 +130,7 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
         }
         if (isRecoilMacro(*code)) {
             if (recoilMacroIndexOfCode(*code) >= model.recoilCount()) {
-                error = "there is no recoil macro " + std::to_string(*code - kFirstRecoilMacroCode + 1);
+                error = say("there is no recoil macro {}", *code - kFirstRecoilMacroCode + 1);
                 return std::nullopt;
             }
             return a;
@@ -139,7 +139,7 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
         const int g = groupIndexOfCode(*code);
         const int m = macroIndexOfCode(*code);
         if (g >= groups.count || m >= groups.macroCounts[static_cast<std::size_t>(g)]) {
-            error = "code " + words[1] + " names no macro of the macro groups";
+            error = say("code {} names no macro of the macro groups", words[1]);
             return std::nullopt;
         }
         return a;
@@ -147,12 +147,12 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
     if (head == "macro" && words.size() == 3) {
         const auto g = model.findGroup(words[1]);
         if (!g) {
-            error = "there is no macro group " + words[1];
+            error = say("there is no macro group {}", words[1]);
             return std::nullopt;
         }
         const auto m = model.findGroupMacro(*g, words[2]);
         if (!m) {
-            error = "macro group " + words[1] + " has no macro " + words[2];
+            error = say("macro group {} has no macro {}", words[1], words[2]);
             return std::nullopt;
         }
         return ButtonAssignment{groupMacroCode(*g, *m), 0};
@@ -160,7 +160,7 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
     if (head == "recoil" && words.size() == 2) {
         const auto r = model.findRecoil(words[1]);
         if (!r) {
-            error = "there is no recoil macro " + words[1];
+            error = say("there is no recoil macro {}", words[1]);
             return std::nullopt;
         }
         return ButtonAssignment{kFirstRecoilMacroCode + *r, 1};
@@ -172,14 +172,14 @@ std::optional<ButtonAssignment> parseAssignment(const SettingsModel& model,
     if (const auto code = model.functionCode(name)) {
         return ButtonAssignment{*code, 0};
     }
-    error = "unknown function \"" + name + "\" (see gmousectl set --help)";
+    error = say("unknown function \"{}\" (see gmousectl set --help)", name);
     return std::nullopt;
 }
 
 bool setSlot(SettingsModel& model, int profile, const std::vector<std::string>& values,
              std::string& error, std::string& notice) {
     if (values.size() < 2) {
-        error = "needs SLOT FUNCTION";
+        error = say("needs {}", "SLOT FUNCTION");
         return false;
     }
     const auto slot = parseSlot(model, values[0], error);
@@ -191,8 +191,8 @@ bool setSlot(SettingsModel& model, int profile, const std::vector<std::string>& 
     assignButton({&record, profile, *slot, model.slotCount()}, *assignment);
     for (int s = 0; s < model.slotCount(); ++s) {
         if (s != *slot && record.assignment(profile, s) != before.assignment(profile, s)) {
-            notice = "K" + std::to_string(s + 1) + " is now " + toUtf8(model.functionName(kPrimaryClickCode)) +
-                     ": the first profile keeps a primary click";
+            notice = say("K{} is now {}: the first profile keeps a primary click", s + 1,
+                         toUtf8(model.functionName(kPrimaryClickCode)));
         }
     }
     return true;
@@ -215,7 +215,7 @@ bool setWheelMode(SettingsModel& model, int, const std::vector<std::string>& val
     if (!argumentCount(values, 1, "0 or 1", error)) return false;
     const auto v = parseIn(values[0], 0, 1);
     if (!v) {
-        error = "the wheel mode must be 0 or 1, not " + values[0];
+        error = say("the wheel mode must be 0 or 1, not {}", values[0]);
         return false;
     }
     model.record().wheelStatus = *v;
@@ -233,7 +233,7 @@ bool setDpi(SettingsModel& model, int, const std::vector<std::string>& values, s
     if (found == steps.end()) {
         std::string list;
         for (const int c : steps) list += (list.empty() ? "" : ", ") + std::to_string(c);
-        error = "CPI must be one of " + list + ", not " + values[1];
+        error = say("CPI must be one of {}, not {}", list, values[1]);
         return false;
     }
     model.record().dpiStep[static_cast<std::size_t>(*level)] =
@@ -257,11 +257,11 @@ bool setDpiEnabled(SettingsModel& model, int, const std::vector<std::string>& va
     const std::int32_t levelBefore = trial.dpiLevel;
     toggleDpiLevel(trial, *level);
     if ((trial.dpiEnabled[li] != 0) != *on) {
-        error = "DPI level " + values[0] + " is the only one on; one level always stays on";
+        error = say("DPI level {} is the only one on; one level always stays on", values[0]);
         return false;
     }
     if (trial.dpiLevel != levelBefore) {
-        notice = "the current DPI level is now " + std::to_string(trial.dpiLevel + 1);
+        notice = say("the current DPI level is now {}", trial.dpiLevel + 1);
     }
     record = trial;
     return true;
@@ -273,7 +273,7 @@ bool setDpiLevel(SettingsModel& model, int, const std::vector<std::string>& valu
     const auto level = parseLevel(values[0], error);
     if (!level) return false;
     if (!selectDpiLevel(model.record(), *level)) {
-        error = "DPI level " + values[0] + " is off; turn it on first (set dpi-enabled " + values[0] + " on)";
+        error = say("DPI level {} is off; turn it on first (set dpi-enabled {} on)", values[0], values[0]);
         return false;
     }
     return true;
@@ -300,7 +300,7 @@ bool setReportRate(SettingsModel& model, int, const std::vector<std::string>& va
             return true;
         }
     }
-    error = "the report rate must be 125, 250, 500 or 1000, not " + values[0];
+    error = say("the report rate must be 125, 250, 500 or 1000, not {}", values[0]);
     return false;
 }
 
@@ -309,7 +309,7 @@ bool setFireTime(SettingsModel& model, int, const std::vector<std::string>& valu
     if (!argumentCount(values, 1, "MILLISECONDS", error)) return false;
     const auto v = parseIn(values[0], 0, 300);
     if (!v) {
-        error = "the fire time must be 0 to 300 milliseconds, not " + values[0];
+        error = say("the fire time must be 0 to 300 milliseconds, not {}", values[0]);
         return false;
     }
     model.record().fireTime = *v;
@@ -321,7 +321,7 @@ bool setSpeed(std::uint8_t& field, const char* what, const std::vector<std::stri
     if (!argumentCount(values, 1, "1 to 10", error)) return false;
     const auto v = parseIn(values[0], 1, 10);
     if (!v) {
-        error = std::string("the ") + what + " must be 1 to 10, not " + values[0];
+        error = say("the {} must be 1 to 10, not {}", say(what), values[0]);
         return false;
     }
     field = static_cast<std::uint8_t>(*v);
@@ -341,7 +341,7 @@ bool setWheelSpeed(SettingsModel& model, int, const std::vector<std::string>& va
 bool setLightingMode(SettingsModel& model, int, const std::vector<std::string>& values,
                      std::string& error, std::string&) {
     if (values.empty()) {
-        error = "needs MODE";
+        error = say("needs {}", "MODE");
         return false;
     }
     std::string name = values[0];
@@ -356,8 +356,7 @@ bool setLightingMode(SettingsModel& model, int, const std::vector<std::string>& 
         }
     }
     if (mode < 0) {
-        error = "the lighting mode must be 0 to " + std::to_string(kLedModeMenuRows - 1) +
-                " or its name, not " + name;
+        error = say("the lighting mode must be 0 to {} or its name, not {}", kLedModeMenuRows - 1, name);
         return false;
     }
     chooseLedMode(model.record(), mode + 1);
@@ -369,11 +368,11 @@ bool setBrightness(SettingsModel& model, int, const std::vector<std::string>& va
     if (!argumentCount(values, 1, "0 to 6", error)) return false;
     const auto v = parseIn(values[0], 0, 6);
     if (!v) {
-        error = "the brightness must be 0 (brightest) to 6, not " + values[0];
+        error = say("the brightness must be 0 (brightest) to 6, not {}", values[0]);
         return false;
     }
     if (!brightnessAdjustable(model.record().ledType)) {
-        error = "the brightness cannot be changed in lighting mode " + std::to_string(model.record().ledType);
+        error = say("the brightness cannot be changed in lighting mode {}", model.record().ledType);
         return false;
     }
     model.record().ledBrightness = *v;
@@ -385,11 +384,11 @@ bool setLightingSpeed(SettingsModel& model, int, const std::vector<std::string>&
     if (!argumentCount(values, 1, "0 to 5", error)) return false;
     const auto v = parseIn(values[0], 0, 5);
     if (!v) {
-        error = "the lighting speed must be 0 to 5, not " + values[0];
+        error = say("the lighting speed must be 0 to 5, not {}", values[0]);
         return false;
     }
     if (!speedAdjustable(model.record().ledType)) {
-        error = "the lighting speed cannot be changed in lighting mode " + std::to_string(model.record().ledType);
+        error = say("the lighting speed cannot be changed in lighting mode {}", model.record().ledType);
         return false;
     }
     model.record().ledCycleTime = static_cast<std::uint8_t>(*v);
@@ -401,7 +400,7 @@ bool setCycleColour(SettingsModel& model, int, const std::vector<std::string>& v
     if (!argumentCount(values, 2, "COLOUR on|off", error)) return false;
     const auto colour = parseIn(values[0], 1, kUserColorCount);
     if (!colour) {
-        error = "COLOUR must be 1 to 7, not " + values[0];
+        error = say("COLOUR must be 1 to 7, not {}", values[0]);
         return false;
     }
     const auto on = switchArgument(values[1], error);
@@ -414,7 +413,7 @@ bool setCycleColour(SettingsModel& model, int, const std::vector<std::string>& v
     ConfigRecord trial = record;
     toggleCycleColor(trial, *colour - 1);
     if ((trial.cycleColorEnabled[ci] != 0) != *on) {
-        error = "colour " + values[0] + " is the only one in the cycle; one colour always stays";
+        error = say("colour {} is the only one in the cycle; one colour always stays", values[0]);
         return false;
     }
     record = trial;
@@ -435,7 +434,7 @@ bool setUserColour(SettingsModel& model, int, const std::vector<std::string>& va
     if (values.size() != 2 && !argumentCount(values, 4, "COLOUR R G B or COLOUR #rrggbb", error)) return false;
     const auto colour = parseIn(values[0], 1, kUserColorCount);
     if (!colour) {
-        error = "COLOUR must be 1 to 7, not " + values[0];
+        error = say("COLOUR must be 1 to 7, not {}", values[0]);
         return false;
     }
     std::array<std::int32_t, 3> levels{};
@@ -449,11 +448,11 @@ bool setDirection(SettingsModel& model, int, const std::vector<std::string>& val
     if (!argumentCount(values, 1, "0 to 3", error)) return false;
     const auto v = parseIn(values[0], 0, 3);
     if (!v) {
-        error = "the direction must be 0 to 3, not " + values[0];
+        error = say("the direction must be 0 to 3, not {}", values[0]);
         return false;
     }
     if (*v == 3 && model.record().ledType != 3) {
-        error = "direction 3 exists in lighting mode 3 only";
+        error = say("direction 3 exists in lighting mode 3 only");
         return false;
     }
     model.record().ledFeatureDirection = *v;
@@ -474,7 +473,7 @@ bool setCurrentProfile(SettingsModel& model, int, const std::vector<std::string>
     if (!argumentCount(values, 1, "PROFILE", error)) return false;
     const auto v = model.findProfile(values[0]);
     if (!v) {
-        error = "the profile must be 1 to 4 or a profile's name, not " + values[0];
+        error = say("the profile must be 1 to 4 or a profile's name, not {}", values[0]);
         return false;
     }
     SelectProfile(model.session().currentProfile(), *v, {});
@@ -569,7 +568,7 @@ GM_GETTER(getDpiColour) {
 std::optional<int> parseColourNumber(const std::string& word, std::string& error) {
     const auto colour = parseIn(word, 1, kUserColorCount);
     if (!colour) {
-        error = "COLOUR must be 1 to 7, not " + word;
+        error = say("COLOUR must be 1 to 7, not {}", word);
         return std::nullopt;
     }
     return *colour - 1;

@@ -11,6 +11,7 @@
 #include "config/ui_language.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -183,7 +184,7 @@ void showText(SettingsModel& model) {
 int show(CommandContext& ctx) {
     const bool json = ctx.has("--json");
     if (!ctx.args.empty()) {
-        return usageError("show", "unexpected argument " + ctx.args[0]);
+        return usageError("show", say("unexpected argument {}", ctx.args[0]));
     }
     CountingStderrSink sink;
     ScopedMessageSink scope(sink);

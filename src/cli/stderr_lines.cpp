@@ -2,8 +2,10 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "cli/json_writer.h"
+#include "platform/text_catalog.h"
 
 namespace gm::cli {
 
@@ -16,6 +18,20 @@ std::optional<std::filesystem::path>& notedFile() {
     return file;
 }
 
+std::pair<std::string, std::string>& shownFolder() {
+    static std::pair<std::string, std::string> folders;
+    return folders;
+}
+
+std::string withFolderShown(std::string text) {
+    const auto& [copy, real] = shownFolder();
+    if (copy.empty()) return text;
+    for (std::size_t at = text.find(copy); at != std::string::npos; at = text.find(copy, at + real.size())) {
+        text.replace(at, copy.size(), real);
+    }
+    return text;
+}
+
 }  // namespace
 
 StderrLines::StderrLines() : m_target(std::cerr.rdbuf()) { std::cerr.rdbuf(this); }
@@ -26,7 +42,11 @@ StderrLines::~StderrLines() {
 }
 
 void StderrLines::noteFile(const std::filesystem::path& file) {
-    if (!notedFile()) notedFile() = file;
+    if (!notedFile()) notedFile() = withFolderShown(file.string());
+}
+
+void StderrLines::showFolderAs(const std::filesystem::path& copy, const std::filesystem::path& real) {
+    shownFolder() = {copy.string(), real.string()};
 }
 
 int StderrLines::overflow(int c) {
@@ -48,9 +68,9 @@ std::streamsize StderrLines::xsputn(const char* text, std::streamsize count) {
 int StderrLines::sync() { return m_target->pubsync(); }
 
 void StderrLines::endLine(char end) {
-    std::string text = std::move(m_line);
+    std::string text = withFolderShown(std::move(m_line));
     m_line.clear();
-    if (text.rfind(kPrefix, 0) == 0) text.erase(0, kPrefix.size());
+    if (text.starts_with(kPrefix)) text.erase(0, kPrefix.size());
     if (m_hold && end == '\n') {
         m_held.push_back(text);
         return;
@@ -71,12 +91,13 @@ int StderrLines::finish(int exitCode) {
         }
     } else {
         std::string error;
+        const std::string usage = say("usage: {}", "");
         for (const std::string& text : m_held) {
             // The usage line repeats what --help says: the error is the reason.
-            if (text.rfind("usage: ", 0) == 0) continue;
+            if (text.starts_with(usage)) continue;
             error += (error.empty() ? "" : "\n") + text;
         }
-        if (error.empty()) error = "failed";
+        if (error.empty()) error = say("failed");
         const std::string line = "{\"error\": " + JsonWriter::quote(error) + ", \"file\": " +
                                  (notedFile() ? JsonWriter::quote(notedFile()->string()) : std::string("null")) +
                                  ", \"exit\": " + std::to_string(exitCode) + "}\n";

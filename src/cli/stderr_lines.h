@@ -26,6 +26,11 @@ public:
     // The file a failure is about, for the JSON object's "file" (the first one noted).
     static void noteFile(const std::filesystem::path& file);
 
+    // While a dry run works on its copy, the lines (and the noted file) name the user's
+    // folder where they name the copy's: a message is about the user's files. Empty
+    // paths end it.
+    static void showFolderAs(const std::filesystem::path& copy, const std::filesystem::path& real);
+
 protected:
     int overflow(int c) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;

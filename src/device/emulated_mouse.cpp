@@ -10,6 +10,7 @@
 
 #include "device/report_header.h"
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 namespace gm {
 
@@ -155,12 +156,11 @@ std::array<std::uint8_t, EmulatedMouse::kStageSize> EmulatedMouse::stage() const
 bool EmulatedMouse::loadMemoryFile(const std::filesystem::path& file, std::string& error) {
     std::string bytes;
     if (!readFileBytes(file, bytes)) {
-        error = file.string() + ": cannot be read";
+        error = say("{}: cannot be read", file);
         return false;
     }
     if (bytes.size() != kMemorySize) {
-        error = file.string() + ": a memory image has 65536 bytes, this file has " +
-                std::to_string(bytes.size());
+        error = say("{}: a memory image has 65536 bytes, this file has {}", file, bytes.size());
         return false;
     }
     std::lock_guard lock(m_mutex);
@@ -176,7 +176,7 @@ bool EmulatedMouse::saveMemoryFile(const std::filesystem::path& file, std::strin
         bytes.assign(m_memory.begin(), m_memory.end());
     }
     if (!writeFileAtomically(file, bytes)) {
-        error = file.string() + ": cannot be written";
+        error = say("{}: cannot be written", file);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/text_catalog.h"
 
 #ifndef GMOUSE_INSTALLED_SKIN_RELATIVE
 #define GMOUSE_INSTALLED_SKIN_RELATIVE "../share/gmouse/skins"
@@ -115,8 +116,8 @@ bool seedDataFolder(const AppFolders& folders, std::string& error) {
     std::error_code ec;
     fs::create_directories(folders.dataFolder, ec);
     if (!isDirectory(folders.dataFolder)) {
-        error = folders.dataFolder.string() + ": the data folder cannot be created" +
-                (ec ? " (" + ec.message() + ")" : std::string());
+        error = ec ? say("{}: the data folder cannot be created ({})", folders.dataFolder, ec.message())
+                   : say("{}: the data folder cannot be created", folders.dataFolder);
         return false;
     }
     for (const fs::path& item : writableItems()) {
@@ -137,8 +138,8 @@ bool seedDataFolder(const AppFolders& folders, std::string& error) {
             fs::rename(partial, target, ec);
         }
         if (!copied || ec) {
-            error = target.string() + ": cannot be copied from " + source.string() +
-                    (ec ? " (" + ec.message() + ")" : std::string());
+            error = ec ? say("{}: cannot be copied from {} ({})", target, source, ec.message())
+                       : say("{}: cannot be copied from {}", target, source);
             std::error_code ignored;
             fs::remove_all(partial, ignored);
             return false;

@@ -1,6 +1,7 @@
 #include "platform/message_texts.h"
 
 #include <mutex>
+#include <optional>
 
 namespace gm {
 
@@ -45,6 +46,56 @@ constexpr MessagePair kEndings[] = {
     {u"' 名称重复!", u"' Double name!"},
 };
 
+// "Can't read the file PATH: REASON." and its kin: a known lead, the file, a known reason.
+struct FramePair {
+    std::u16string_view chineseLead;
+    std::u16string_view englishLead;
+};
+constexpr FramePair kFileFrames[] = {
+    {u"无法读取文件 ", u"Can't read the file "},
+    {u"无法保存文件 ", u"Can't save the file "},
+};
+constexpr MessagePair kFileReasons[] = {
+    {u"文件不存在", u"it does not exist"},
+    {u"它不是普通文件", u"it is not a regular file"},
+    {u"无法读取其内容", u"it cannot be read"},
+    {u"其文本无法解码", u"its text cannot be decoded"},
+    {u"某个值含有控制字符", u"a value holds a control character"},
+    {u"文件或其所在文件夹无法写入", u"the file or its folder cannot be written"},
+    {u"无法读取或不是普通文件", u"it cannot be read or is not a regular file"},
+    {u"无法写入", u"it cannot be written"},
+};
+
+bool endsWith(std::u16string_view text, std::u16string_view ending) {
+    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
+}
+
+bool startsWith(std::u16string_view text, std::u16string_view head) {
+    return text.size() >= head.size() && text.substr(0, head.size()) == head;
+}
+
+std::optional<std::u16string> fileMessageInLanguage(std::u16string_view text, bool english) {
+    for (const FramePair& frame : kFileFrames) {
+        for (const bool fromEnglish : {true, false}) {
+            const std::u16string_view lead = fromEnglish ? frame.englishLead : frame.chineseLead;
+            if (!startsWith(text, lead)) continue;
+            for (const MessagePair& reason : kFileReasons) {
+                const std::u16string ending = fromEnglish ? u": " + std::u16string(reason.english) + u"."
+                                                          : u"：" + std::u16string(reason.chinese) + u"。";
+                if (text.size() < lead.size() + ending.size() || !endsWith(text, ending)) continue;
+                const std::u16string_view file = text.substr(lead.size(), text.size() - lead.size() - ending.size());
+                if (english) {
+                    return std::u16string(frame.englishLead) + std::u16string(file) + u": " +
+                           std::u16string(reason.english) + u".";
+                }
+                return std::u16string(frame.chineseLead) + std::u16string(file) + u"：" +
+                       std::u16string(reason.chinese) + u"。";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::mutex& sourceMutex() {
     static std::mutex mutex;
     return mutex;
@@ -55,9 +106,6 @@ std::function<bool()>& languageSource() {
     return source;
 }
 
-bool endsWith(std::u16string_view text, std::u16string_view ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
 
 }  // namespace
 
@@ -73,6 +121,9 @@ std::u16string messageInLanguage(std::u16string_view text, bool english) {
         if (text == pair.english) {
             return std::u16string(english ? pair.english : pair.chinese);
         }
+    }
+    if (auto framed = fileMessageInLanguage(text, english)) {
+        return *std::move(framed);
     }
     for (const MessagePair& pair : kEndings) {
         for (const std::u16string_view ending : {pair.chinese, pair.english}) {

@@ -92,7 +92,8 @@ TEST_F(ApplyCommandTest, AFullMacroMemoryStopsWithExitOneAndNothingSent) {
 
     const auto result = apply({"--emu-status6", "0"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "gmousectl: 宏存储过多，请减少宏定义按键个数！\n");
+    // The configuration's interface is English.
+    EXPECT_EQ(result.err, "gmousectl: Too many macros to store: assign macros to fewer buttons!\n");
     EXPECT_EQ(traceLines().size(), 2u);  // the two status reads
     std::string after;
     readFileBytes(configFile(), after);
@@ -110,22 +111,23 @@ TEST_F(ApplyCommandTest, AConfigurationFileThatCannotBeReadStopsEverything) {
         std::function<void()> make;
         std::string message;
     } cases[] = {
+        // A file whose language cannot be read gives a Chinese interface, as in the window.
         {"missing", [] {}, "Error：Config.ini文件不存在!"},
         {"folder", [&] { std::filesystem::create_directory(configFile()); },
-         "Can't read the file " + name + ": it is not a regular file."},
+         "无法读取文件 " + name + "：它不是普通文件。"},
         {"fifo", [&] { ::mkfifo(configFile().c_str(), 0644); },
-         "Can't read the file " + name + ": it is not a regular file."},
+         "无法读取文件 " + name + "：它不是普通文件。"},
         {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", configFile()); },
-         "Can't read the file " + name + ": it is not a regular file."},
+         "无法读取文件 " + name + "：它不是普通文件。"},
         {"mode 000", [&] {
              copyFile(std::filesystem::path(GMOUSE_TEST_DATA_DIR) / "download" / "config.ini", configFile());
              ::chmod(configFile().c_str(), 0000);
          },
-         "Can't read the file " + name + ": it cannot be read."},
+         "无法读取文件 " + name + "：无法读取其内容。"},
         {"undecodable", [&] {
              std::ofstream(configFile(), std::ios::binary) << "\xEF\xBB\xBF[Init]\r\nCurConfig=\xFF\r\n";
          },
-         "Can't read the file " + name + ": its text cannot be decoded."},
+         "无法读取文件 " + name + "：其文本无法解码。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -544,6 +544,87 @@ TEST_F(InstalledCli, CommandLinesGiveTheirExitStatusAndOutput) {
     }
 }
 
+// A line of gmousectl in Chinese: the prefix, then at least one CJK character.
+bool chineseLine(const std::string& line) {
+    static const std::regex cjk("gmousectl: .*[\xe4-\xe9][\x80-\xbf][\x80-\xbf].*");
+    return std::regex_match(line, cjk);
+}
+
+TEST_F(InstalledCli, MessagesFollowTheInterfaceLanguage) {
+    // Before the first start the installed configuration tells the language, and a usage
+    // error makes no user folder.
+    auto r = ctl({"-x"});
+    EXPECT_EQ(r.err, "gmousectl: unknown option -x (see gmousectl --help)\n");
+    EXPECT_FALSE(fs::exists(dataFolder));
+    r = ctl({"set", "report-rate", "7"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("the report rate must be 125, 250, 500 or 1000, not 7"), std::string::npos) << r.err;
+
+    ASSERT_EQ(ctl({"show"}).exitCode, 0);
+    const fs::path config = dataFolder / "config" / "config.ini";
+    ASSERT_EQ(ctl({"ini", "put", config.string(), "Init", "VER_SEL", "0"}).exitCode, 0);
+    const std::string memory = (dir / "memory.bin").string();
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;  // a part of stderr
+    } cases[] = {
+        {{"-x"}, 2, "gmousectl: 未知选项 -x（参见 gmousectl --help）"},
+        {{"warp"}, 2, "未知命令 warp"},
+        {{}, 2, "没有给出命令"},
+        {{"--emu-status6", "300", "status"}, 2, "--emu-status6 需要 0 到 255 之间的数字"},
+        {{"--device", "12:xyz", "status"}, 2, "十六进制的 VID:PID"},
+        {{"get"}, 2, "用法：gmousectl [options] get"},
+        {{"get", "warp"}, 2, "未知设置 warp"},
+        {{"get", "report-rate", "1"}, 2, "不接受更多参数"},
+        {{"set", "slot", "K2", "Warp drive"}, 2, "未知功能“Warp drive”"},
+        {{"set", "--profile", "9", "report-rate", "500"}, 2, "--profile 需要 1 到 4 的配置编号或配置名称"},
+        {{"set", "dpi-colour", "1", "#ff0f10", "--dry-run"}, 0, "已设为最接近的 0 15 15（#ff0f0f）"},
+        {{"set", "pointer-speed", "3", "--keep-desktop", "--dry-run"}, 0, "不更改桌面的指针设置（--keep-desktop）"},
+        {{"macro", "export", "Warp", (dir / "x.mac").string()}, 2, "没有宏组 Warp"},
+        {{"macro", "import", (dir / "absent.mac").string()}, 1, "文件不存在"},
+        {{"--emulate", "--keep-desktop", "write", "0xffff", "1", "2"}, 2, "数据块必须在 0xffff 或之前结束"},
+        {{"--emulate", "--keep-desktop", "--emu-memory-in", (dir / "absent.bin").string(), "status"}, 1, "无法读取"},
+        {{"--emulate", "--keep-desktop", "--trace", (dir / "no" / "trace").string(), "status"}, 1, "无法打开用作报告记录"},
+        {{"--emulate", "--keep-desktop", "--emu-unplug-after", "1", "apply"}, 1, "鼠标已断开"},
+        // The window's texts as the window shows them in Chinese.
+        {{"--device", "1209:fffe", "status"}, 3, "gmousectl: "},
+        {{"completion", "tcsh"}, 2, "只支持 bash、zsh 和 fish"},
+        {{"import", (dir / "absent.ini").string()}, 1, "gmousectl: "},
+    };
+    for (const auto& c : cases) {
+        r = ctl(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << testing::PrintToString(c.args) << "\n" << r.err;
+        EXPECT_FALSE(r.err.empty()) << testing::PrintToString(c.args);
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(chineseLine(line)) << testing::PrintToString(c.args) << "\n" << line;
+        }
+    }
+    // Every setting's refusal and its usage line, and a failure as JSON.
+    r = ctl({"__complete", "set", ""});
+    std::istringstream settings(r.out);
+    int count = 0;
+    for (std::string setting; std::getline(settings, setting); ++count) {
+        r = ctl({"set", setting, "warp", "warp", "warp", "warp", "warp"});
+        EXPECT_EQ(r.exitCode, 2) << setting;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(chineseLine(line)) << setting << "\n" << line;
+        }
+    }
+    EXPECT_GT(count, 10);
+    r = ctl({"--json", "set", "report-rate", "7"});
+    EXPECT_EQ(r.exitCode, 2);
+    const json error = json::parse(r.err);
+    EXPECT_EQ(error["error"], "set report-rate: 回报率必须是 125、250、500 或 1000，不能是 7");
+
+    // Back in English, the same lines are English.
+    ASSERT_EQ(ctl({"ini", "put", config.string(), "Init", "VER_SEL", "1"}).exitCode, 0);
+    EXPECT_NE(ctl({"get", "warp"}).err.find("gmousectl: unknown setting warp"), std::string::npos);
+}
+
 TEST_F(InstalledCli, GetGivesBackWhatSetTakes) {
     set({"--profile", "2", "slot", "K4", "macro", "1", "2"});
     set({"dpi-colour", "3", "#102030"});
@@ -675,6 +756,21 @@ TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
         EXPECT_EQ(readText(memory), memoryBytes) << testing::PrintToString(c.args);
     }
     EXPECT_EQ(ctl({"macro", "list"}).out.find("group"), std::string::npos);
+
+    // A damaged configuration: the dry run fails as the real command would, and its
+    // message names the user's file, not the dry run's copy.
+    const fs::path config = dataFolder / "config" / "config.ini";
+    std::string text = readText(config);
+    text.replace(text.find("[KEYMAP]"), 8, "[KEYMAPX]");
+    ASSERT_TRUE(writeFileAtomically(config, text));
+    const std::string expected = "Can't read the file " + config.string() + ": section [KEYMAP] is missing.";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--emulate", "apply", "--dry-run"}, {"set", "report-rate", "500", "--dry-run"}}) {
+        const auto r = ctl(args);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("gmousectl-dry-run"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {

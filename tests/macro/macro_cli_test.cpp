@@ -48,7 +48,7 @@ TEST_F(GmousectlMacro, ListShowsGroupsMacrosAndProtection) {
     const auto cn = ctl({"macro", "list"});
     EXPECT_EQ(cn.exitCode, 1);
     EXPECT_EQ(cn.out, "");
-    EXPECT_EQ(cn.err, "gmousectl: Can't find the file.\n");
+    EXPECT_EQ(cn.err, "gmousectl: 找不到文件。\n");
 }
 
 TEST_F(GmousectlMacro, ExportAndImport) {

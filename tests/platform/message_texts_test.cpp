@@ -33,9 +33,19 @@ TEST(MessageTexts, EveryMessageHasBothLanguages) {
         // A name before a known ending stays.
         {u"'New' Double name!", u"'New' 名称重复!", u"'New' Double name!"},
         {u"'宏 1' 名称重复!", u"'宏 1' 名称重复!", u"'宏 1' Double name!"},
+        // A file's message with a known reason: the file stays, even with ": " in its name.
+        {u"Can't read the file /tmp/a: b/config.ini: it does not exist.",
+         u"无法读取文件 /tmp/a: b/config.ini：文件不存在。", u"Can't read the file /tmp/a: b/config.ini: it does not exist."},
+        {u"无法读取文件 x.ini：其文本无法解码。", u"无法读取文件 x.ini：其文本无法解码。",
+         u"Can't read the file x.ini: its text cannot be decoded."},
+        {u"Can't save the file x.ini: the file or its folder cannot be written.",
+         u"无法保存文件 x.ini：文件或其所在文件夹无法写入。",
+         u"Can't save the file x.ini: the file or its folder cannot be written."},
         // Texts made for one language already, and unknown ones, pass as they are.
         {u"Can't read the file x.dat: damaged.", u"Can't read the file x.dat: damaged.",
          u"Can't read the file x.dat: damaged."},
+        {u"Can't read the file : it does not exist", u"Can't read the file : it does not exist",
+         u"Can't read the file : it does not exist"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(messageInLanguage(c.given, false), c.chinese);

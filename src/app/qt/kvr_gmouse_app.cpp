@@ -29,6 +29,7 @@
 #include "platform/qt/font_setup.h"
 #include "platform/qt/message_box_sink.h"
 #include "platform/qt/qt_ui_dispatcher.h"
+#include "platform/text_catalog.h"
 
 namespace gm {
 
@@ -48,6 +49,7 @@ CKVR_GMouseApp::~CKVR_GMouseApp() {
     // dispatcher, so that no work posted by a worker can run after the session is gone.
     m_window.reset();
     setMessageLanguageSource({});
+    setTextLanguageSource({});
     if (auto* boxes = dynamic_cast<MessageBoxSink*>(m_sink.get())) {
         boxes->setCaptionSource({});
         boxes->setEnglishSource({});
@@ -120,6 +122,7 @@ bool CKVR_GMouseApp::startWindow() {
     }
     // Messages are shown in the interface language, whichever language they were written in.
     setMessageLanguageSource([session = m_session.get()] { return isEnglish(session->uiLanguage()); });
+    setTextLanguageSource([session = m_session.get()] { return session->uiLanguage(); });
     const bool running = m_window->OnInitDialog();
     return running;
 }

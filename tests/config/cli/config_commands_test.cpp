@@ -51,8 +51,9 @@ TEST(GmousectlConfig, ReportedFailuresAndWrongUsage) {
         int exitCode;
         std::string err;
     } cases[] = {
-        {{"export", (app / "no/such/folder.ini").string()}, 1, "gmousectl: Error!\n"},
-        {{"import", (app / "missing.ini").string()}, 1, "gmousectl: Error!\n"},
+        // The test configuration's interface is Chinese.
+        {{"export", (app / "no/such/folder.ini").string()}, 1, "gmousectl: 错误!\n"},
+        {{"import", (app / "missing.ini").string()}, 1, "gmousectl: 错误!\n"},
         {{"reset"}, 1, "gmousectl: Error：ConfigReset.ini文件不存在!\n"},
     };
     for (const auto& c : cases) {
@@ -71,7 +72,8 @@ TEST(GmousectlConfig, WithoutAConfigurationFileExportFails) {
     AppFolder app;
     const auto r = ctl(app, {"export", (app / "out.ini").string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "gmousectl: Error!\n");
+    // Without the file the interface language reads as Chinese, as in the window.
+    EXPECT_EQ(r.err, "gmousectl: 错误!\n");
 }
 
 // A broken factory file stops reset with exit 1; config.ini keeps every value.
@@ -87,8 +89,7 @@ TEST(GmousectlConfig, ResetWithABrokenFactoryFileChangesNothing) {
         if (std::string(kind) == "zero") std::filesystem::create_symlink("/dev/zero", app.factoryFile());
         const auto r = ctl(app, {"reset"});
         EXPECT_EQ(r.exitCode, 1) << kind;
-        EXPECT_EQ(r.err, "gmousectl: Can't read the file " + app.factoryFile().string() + ": it is not a regular file.\n")
-            << kind;
+        EXPECT_EQ(r.err, "gmousectl: 无法读取文件 " + app.factoryFile().string() + "：它不是普通文件。\n") << kind;
         EXPECT_EQ(test::readAll(app.configFile()), before) << kind;
     }
 }
