@@ -13,7 +13,7 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libxcb1-dev libxcb-xkb-dev fonts-wqy-microhei desktop-file-utils appstream nlohmann-json3-dev
   umockdev libumockdev-dev
   weston qt6-wayland
-  libdbus-1-dev dbus-daemon
+  libdbus-1-dev dbus-daemon python3-dbus python3-gi
   man-db bsdextrautils zsh fish)
 
 install_missing_packages() {

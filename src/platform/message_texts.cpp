@@ -46,6 +46,12 @@ constexpr MessagePair kEndings[] = {
     {u"' 名称重复!", u"' Double name!"},
 };
 
+// Messages that begin with a known text before a name.
+constexpr MessagePair kLeads[] = {
+    {u"宏组名称无效（最多 59 个字符，首尾不能是空白或引号）：",
+     u"Invalid group name (at most 59 characters, no blank or quote at either end): "},
+};
+
 // "Can't read the file PATH: REASON." and its kin: a known lead, the file, a known reason.
 struct FramePair {
     std::u16string_view chineseLead;
@@ -124,6 +130,13 @@ std::u16string messageInLanguage(std::u16string_view text, bool english) {
     }
     if (auto framed = fileMessageInLanguage(text, english)) {
         return *std::move(framed);
+    }
+    for (const MessagePair& pair : kLeads) {
+        for (const std::u16string_view lead : {pair.chinese, pair.english}) {
+            if (startsWith(text, lead)) {
+                return std::u16string(english ? pair.english : pair.chinese) + std::u16string(text.substr(lead.size()));
+            }
+        }
     }
     for (const MessagePair& pair : kEndings) {
         for (const std::u16string_view ending : {pair.chinese, pair.english}) {

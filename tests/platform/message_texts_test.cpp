@@ -41,6 +41,10 @@ TEST(MessageTexts, EveryMessageHasBothLanguages) {
         {u"Can't save the file x.ini: the file or its folder cannot be written.",
          u"无法保存文件 x.ini：文件或其所在文件夹无法写入。",
          u"Can't save the file x.ini: the file or its folder cannot be written."},
+        // A known text before a name.
+        {u"Invalid group name (at most 59 characters, no blank or quote at either end):  x",
+         u"宏组名称无效（最多 59 个字符，首尾不能是空白或引号）： x",
+         u"Invalid group name (at most 59 characters, no blank or quote at either end):  x"},
         // Texts made for one language already, and unknown ones, pass as they are.
         {u"Can't read the file x.dat: damaged.", u"Can't read the file x.dat: damaged.",
          u"Can't read the file x.dat: damaged."},
