@@ -578,7 +578,8 @@ const QColor kFocusRing(0x01, 0xFF, 0xF6);
 
 std::vector<AccessControl> MainPageView::accessControls() {
     prepare();
-    std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus());
+    std::vector<AccessControl> all =
+        pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(), desktopState());
     // A child window that is not there or takes no input (the repeat field without a
     // macro) is no stop for Tab.
     for (AccessControl& c : all) {
@@ -630,7 +631,15 @@ bool MainPageView::accessStep(const AccessId& id, int steps) {
     const std::uint8_t page = currentPage();
     const bool shown = (id.layout == AccessLayout::Advanced && page == kPageAdvanced) ||
                        (id.layout == AccessLayout::Lighting && page == kPageLighting);
-    if (!shown || !m_controller.keyStep(id.entry, steps)) {
+    if (!shown) {
+        return false;
+    }
+    // A greyed slider (a setting the desktop lacks) takes no steps, as it takes no clicks.
+    const std::vector<AccessControl> all = accessControls();
+    if (const AccessControl* c = findControl(all, id); c == nullptr || c->disabled) {
+        return false;
+    }
+    if (!m_controller.keyStep(id.entry, steps)) {
         return false;
     }
     notifyAccess();
@@ -708,7 +717,7 @@ void MainPageView::drawFocusRing(QPainter& painter) {
         return;  // a child window has the focus and shows it itself
     }
     const std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(),
-                                                              macroPageStatus());
+                                                              macroPageStatus(), desktopState());
     const AccessControl* c = findControl(all, m_keyboard.focus());
     if (c == nullptr || c->id.layout == AccessLayout::ChildWindow) {
         return;
@@ -725,7 +734,8 @@ void MainPageView::drawFocusRing(QPainter& painter) {
 
 void MainPageView::notifyAccess() {
     m_accessNotifier.update(m_host.window(),
-                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus()),
+                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(),
+                                               desktopState()),
                             m_keyboard.focus());
 }
 

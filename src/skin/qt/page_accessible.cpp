@@ -173,6 +173,7 @@ public:
         switch (t) {
         case QAccessible::Name: return qstr(c->name);
         case QAccessible::Value: return c->slider ? QString::number(c->slider->value) : QString();
+        case QAccessible::Description: return qstr(c->description);
         default: return {};
         }
     }
