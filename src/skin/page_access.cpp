@@ -75,7 +75,8 @@ private:
         case AccessLayout::Macro: from = &m_layouts.macro; break;
         case AccessLayout::Lighting: from = &m_layouts.lighting; break;
         case AccessLayout::ChildWindow:
-        case AccessLayout::Desktop: break;
+        case AccessLayout::Desktop:
+        case AccessLayout::Recoil: break;
         }
         SkinRect rect;
         if (from != nullptr) {

@@ -20,8 +20,9 @@ namespace gm {
 // real child windows (1-3 the macro, event and LED lists, 4 the repeat field): the
 // window gives them their names and puts them in the keyboard order. Desktop entries are
 // the performance page's part for the desktop's settings, which the window draws over
-// the layout (0 the switch that leaves the desktop alone).
-enum class AccessLayout { Main, Advanced, Macro, Lighting, ChildWindow, Desktop };
+// the layout (0 the switch that leaves the desktop alone). Recoil entries are those of
+// the recoil dialog's layout.
+enum class AccessLayout { Main, Advanced, Macro, Lighting, ChildWindow, Desktop, Recoil };
 
 inline constexpr std::int32_t kLeaveAloneSwitchEntry = 0;
 
@@ -32,7 +33,8 @@ struct AccessId {
     friend auto operator<=>(const AccessId&, const AccessId&) = default;
 };
 
-enum class AccessRole { PageTab, PushButton, RadioButton, CheckBox, Slider, ComboBox, List, TextField };
+// Text is a caption that is read but never focused (a dialog's title or hint).
+enum class AccessRole { PageTab, PushButton, RadioButton, CheckBox, Slider, ComboBox, List, TextField, Text };
 
 // Arrow-key groups: the arrows move the focus among the members of one group; Tab stops
 // once per group.

@@ -36,6 +36,7 @@ QAccessible::Role roleOf(AccessRole role) {
     case AccessRole::ComboBox: return QAccessible::ComboBox;
     case AccessRole::List: return QAccessible::List;
     case AccessRole::TextField: return QAccessible::EditableText;
+    case AccessRole::Text: return QAccessible::StaticText;
     }
     return QAccessible::Button;
 }
@@ -413,6 +414,14 @@ QWidget* childWidgetAt(QWidget* window, const SkinRect& rect) {
         }
     }
     return nullptr;
+}
+
+void sendAccessEvent(QAccessibleEvent* event) {
+    send(event);
+}
+
+bool accessEventsListened() {
+    return listened();
 }
 
 void PageAccessNotifier::setSink(Sink replacement) {
