@@ -33,9 +33,10 @@ constexpr std::array<Texts, 3> kPlaybackModes = {{
 
 class Builder {
 public:
-    Builder(const PageViewState& state, const PageModel& model, const MacroPageStatus& macro)
-        : m_state(state), m_model(model), m_macro(macro), m_layouts(*model.layouts), m_record(*model.record),
-          m_english(isEnglish(model.language())), m_profile(profileIndex(model.profile())) {}
+    Builder(const PageViewState& state, const PageModel& model, const MacroPageStatus& macro,
+            const DesktopPageState& desktop)
+        : m_state(state), m_model(model), m_macro(macro), m_desktop(desktop), m_layouts(*model.layouts),
+          m_record(*model.record), m_english(isEnglish(model.language())), m_profile(profileIndex(model.profile())) {}
 
     std::vector<AccessControl> build() {
         titleBar();
@@ -73,11 +74,15 @@ private:
         case AccessLayout::Advanced: from = &m_layouts.advanced; break;
         case AccessLayout::Macro: from = &m_layouts.macro; break;
         case AccessLayout::Lighting: from = &m_layouts.lighting; break;
-        case AccessLayout::ChildWindow: break;
+        case AccessLayout::ChildWindow:
+        case AccessLayout::Desktop:
+        case AccessLayout::Recoil: break;
         }
         SkinRect rect;
         if (from != nullptr) {
             rect = from->button(entry).rect();
+        } else if (layout == AccessLayout::Desktop) {
+            rect = leaveAloneSwitchRect(m_layouts.advanced);
         } else if (entry == 4) {
             rect = m_layouts.macro.editRect(2);
         } else {
@@ -112,6 +117,14 @@ private:
     }
 
     const SkinButton& mainEntry(std::int32_t e) const { return m_layouts.main.button(e); }
+
+    // The tooltip of a spot of the desktop part as the description of the control just
+    // added for it.
+    void describe(AccessLayout layout, std::int32_t entry, DesktopSpot spot) {
+        if (!m_controls.empty() && m_controls.back().id == AccessId{layout, entry}) {
+            m_controls.back().description = std::u16string(desktopSpotTip(spot, m_desktop, m_model.language()));
+        }
+    }
 
     void titleBar() {
         // The button of the language in use is shown pressed.
@@ -201,10 +214,19 @@ private:
             addSlider(AccessLayout::Advanced, kDpiSliderEntry, std::move(name), formatInt(cpi),
                       {cpi, dpiStepCpi(0), dpiStepCpi(kDpiStepCount - 1), 0}, false);
         }
+        // The pointer and scroll speeds are greyed where the desktop has no such setting.
         addSlider(AccessLayout::Advanced, 1, text(u"Pointer speed", u"指针速度"), formatInt(m_record.pointerSpeed),
-                  {m_record.pointerSpeed, 1, 10, 1}, false);
+                  {m_record.pointerSpeed, 1, 10, 1}, desktopSpotGreyed(DesktopSpot::PointerSlider, m_desktop));
+        describe(AccessLayout::Advanced, 1, DesktopSpot::PointerSlider);
         addSlider(AccessLayout::Advanced, 18, text(u"Scroll speed", u"滚轮速度"), formatInt(m_record.wheelSpeed),
-                  {m_record.wheelSpeed, 1, 10, 1}, false);
+                  {m_record.wheelSpeed, 1, 10, 1}, desktopSpotGreyed(DesktopSpot::WheelSlider, m_desktop));
+        describe(AccessLayout::Advanced, 18, DesktopSpot::WheelSlider);
+        // The switch under them, greyed while --keep-desktop holds it on.
+        if (AccessControl* c = addCheck(AccessLayout::Desktop, kLeaveAloneSwitchEntry, AccessRole::CheckBox,
+                                        std::u16string(leaveAloneText(m_model.language())), m_desktop.leftAlone)) {
+            c->disabled = desktopSpotGreyed(DesktopSpot::Switch, m_desktop);
+        }
+        describe(AccessLayout::Desktop, kLeaveAloneSwitchEntry, DesktopSpot::Switch);
         addSlider(AccessLayout::Advanced, 31, text(u"Fire key interval", u"连发间隔"),
                   formatInt(m_record.fireTime) + u" ms", {m_record.fireTime, 0, 300, 10}, false);
         for (int first : {34, 38}) {
@@ -306,6 +328,7 @@ private:
     const PageViewState& m_state;
     const PageModel& m_model;
     const MacroPageStatus& m_macro;
+    const DesktopPageState& m_desktop;
     const MainLayouts& m_layouts;
     const ConfigRecord& m_record;
     const bool m_english;
@@ -316,11 +339,11 @@ private:
 }  // namespace
 
 std::vector<AccessControl> pageAccessControls(const PageViewState& state, const PageModel& model,
-                                              const MacroPageStatus& macro) {
+                                              const MacroPageStatus& macro, const DesktopPageState& desktop) {
     if (model.layouts == nullptr || model.record == nullptr) {
         return {};
     }
-    return Builder(state, model, macro).build();
+    return Builder(state, model, macro, desktop).build();
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> accessClickPoint(const AccessControl& control,
@@ -336,6 +359,11 @@ std::optional<std::pair<std::int32_t, std::int32_t>> accessClickPoint(const Acce
         case AccessLayout::Advanced: return l.advanced.hitTest(x, y, 0, 137);
         case AccessLayout::Macro: return l.macro.hitTest(x, y, 0, 19);
         case AccessLayout::Lighting: return l.lighting.hitTest(x, y, 0, 70);
+        case AccessLayout::Desktop:
+            // The window takes presses on its desktop part before the layout's entries.
+            return state.currentPage == kPageAdvanced && desktopSpotAt(l.advanced, x, y) == DesktopSpot::Switch
+                       ? kLeaveAloneSwitchEntry
+                       : kNoEntry;
         default: return kNoEntry;
         }
     };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/desktop_switch.h"
 #include "skin/page_actions.h"
 #include "skin/page_model.h"
 #include "skin/page_view_state.h"
@@ -17,8 +18,13 @@ namespace gm {
 
 // Which layout an entry number belongs to. ChildWindow entries are the macro page's
 // real child windows (1-3 the macro, event and LED lists, 4 the repeat field): the
-// window gives them their names and puts them in the keyboard order.
-enum class AccessLayout { Main, Advanced, Macro, Lighting, ChildWindow };
+// window gives them their names and puts them in the keyboard order. Desktop entries are
+// the performance page's part for the desktop's settings, which the window draws over
+// the layout (0 the switch that leaves the desktop alone). Recoil entries are those of
+// the recoil dialog's layout.
+enum class AccessLayout { Main, Advanced, Macro, Lighting, ChildWindow, Desktop, Recoil };
+
+inline constexpr std::int32_t kLeaveAloneSwitchEntry = 0;
 
 struct AccessId {
     AccessLayout layout = AccessLayout::Main;
@@ -27,7 +33,8 @@ struct AccessId {
     friend auto operator<=>(const AccessId&, const AccessId&) = default;
 };
 
-enum class AccessRole { PageTab, PushButton, RadioButton, CheckBox, Slider, ComboBox, List, TextField };
+// Text is a caption that is read but never focused (a dialog's title or hint).
+enum class AccessRole { PageTab, PushButton, RadioButton, CheckBox, Slider, ComboBox, List, TextField, Text };
 
 // Arrow-key groups: the arrows move the focus among the members of one group; Tab stops
 // once per group.
@@ -51,14 +58,17 @@ struct AccessControl {
     bool checked = false;   // toggles and options on, the current tab, profile, language, level
     bool disabled = false;  // greyed out, or refused by the page's rules
     bool opensPopup = false;
+    // What the control's tooltip explains (why it is greyed, what it does), if anything.
+    std::u16string description;
     // A slider's value and range; its value is also said in its name.
     std::optional<AccessSlider> slider;
 };
 
 // The controls of the page shown, in reading order. Entries whose rectangle is empty
-// (absent from the skin) are left out.
+// (absent from the skin) are left out. `desktop` says which of the performance page's
+// desktop settings are greyed and how the switch stands.
 std::vector<AccessControl> pageAccessControls(const PageViewState& state, const PageModel& model,
-                                              const MacroPageStatus& macro);
+                                              const MacroPageStatus& macro, const DesktopPageState& desktop);
 
 // A point inside the control's rectangle that the page's hit-testing gives to that very
 // entry (not to another entry over it), so that a press there is a click on it.

@@ -37,7 +37,7 @@ std::vector<AccessId> PageKeyboard::tabStops(const std::vector<AccessControl>& c
     std::vector<AccessId> stops;
     std::vector<AccessGroup> seen;
     for (const AccessControl& c : controls) {
-        if (c.disabled) {
+        if (c.disabled || c.role == AccessRole::Text) {
             continue;
         }
         if (c.group == AccessGroup::None) {

@@ -20,11 +20,11 @@ struct PageKeyResult {
     int sliderSteps = 0;
 };
 
-// The keyboard focus among the controls of the page shown: Tab and Shift+Tab walk them in
-// reading order, stopping once per group (at the focused, the chosen or the first
-// member); the arrows move within a group and step a slider; Space and Enter click.
-// Disabled controls are passed over. The focus ring is shown from the first key on and
-// hidden again by the mouse.
+// The keyboard focus among the controls of the page (or dialog) shown: Tab and Shift+Tab
+// walk them in reading order, stopping once per group (at the focused, the chosen or the
+// first member), wrapping at either end; the arrows move within a group and step a
+// slider; Space and Enter click. Disabled controls and texts are passed over. The focus
+// ring is shown from the first key on and hidden again by the mouse.
 class PageKeyboard {
 public:
     std::optional<AccessId> focus() const { return m_focus; }

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include "dialogs/menu_row_scroll.h"
+#include "dialogs/recoil_dialog_access.h"
 #include "dialogs/weapon_list.h"
 #include "macro/macro_file.h"
 #include "macro/macro_fixtures.h"
 #include "platform/ini.h"
 #include "platform/message_sink.h"
 #include "platform/text.h"
+#include "skin/page_keyboard.h"
 #include "support/temp_dir.h"
 
 namespace gm {
@@ -317,6 +319,134 @@ TEST_F(RecoilDialogTest, TheMissingPictureMessageComesOncePerWeaponWhileItStaysM
     EXPECT_TRUE(m_state->pictureMessageDue(skin)) << "gone again after it was back";
     choose(1);
     EXPECT_FALSE(m_state->pictureMessageDue(skin)) << "weapon 0 was announced already";
+}
+
+// --- The dialog for assistive technology and the keyboard ---
+
+// The entries where the skin puts them: the title and its close icon, the picture, the
+// weapon's name and the list's arrow, the edits with their labels, the two modes, the
+// hint and the bottom row (Close, Apply, Cancel).
+SkinLayout skinLikeLayout(bool captions) {
+    const struct {
+        int left, top, width, height;
+        const char16_t* caption;
+    } entries[kGunButtonCount] = {
+        {516, 14, 30, 28, u""},           {20, 360, 120, 42, u"Close"},   {290, 360, 120, 42, u"Apply"},
+        {424, 360, 120, 42, u"Cancel"},   {20, 60, 320, 180, u""},        {360, 60, 140, 38, u""},
+        {504, 60, 40, 38, u""},           {60, 14, 400, 30, u"Recoil"},   {20, 262, 250, 40, u"N times"},
+        {290, 262, 254, 40, u"Held"},     {360, 116, 110, 30, u"Pull"},   {360, 156, 110, 30, u"Count"},
+        {360, 196, 110, 30, u"Gap"},      {20, 314, 524, 26, u"A hint"},
+    };
+    SkinLayout layout;
+    for (const auto& e : entries) {
+        SkinButton b;
+        b.left = e.left;
+        b.top = e.top;
+        b.width = e.width;
+        b.height = e.height;
+        if (captions) b.caption = e.caption;
+        layout.buttons.push_back(b);
+    }
+    for (int k = 0; k < kGunEditCount; ++k) layout.editRects.push_back({480, 118 + 40 * k, 544, 146 + 40 * k});
+    return layout;
+}
+
+class RecoilDialogKeysTest : public RecoilDialogTest {
+protected:
+    void open(bool captions = true) {
+        m_state = std::make_unique<RecoilDialogState>(skinLikeLayout(captions), m_table, file());
+        m_state->open();
+    }
+    std::vector<AccessControl> controls(std::int32_t language = kLanguageEnglish) const {
+        return recoilDialogControls(*m_state, language);
+    }
+    static AccessId drawn(int entry) { return {AccessLayout::Recoil, entry}; }
+    // The focus after each of `presses` keys.
+    std::vector<AccessId> walk(PageKey key, int presses) {
+        std::vector<AccessId> seen;
+        for (int i = 0; i < presses; ++i) {
+            keyboard.key(key, controls());
+            seen.push_back(keyboard.focus().value_or(AccessId{AccessLayout::Main, -1}));
+        }
+        return seen;
+    }
+    PageKeyboard keyboard;
+};
+
+TEST_F(RecoilDialogKeysTest, ControlsAreNamedInReadingOrderWithTheirStates) {
+    install({weapon(u"AKM", 2, 7, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+    open();
+    const std::vector<AccessControl> all = controls();
+    std::vector<std::u16string> names;
+    for (const AccessControl& c : all) names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Recoil", u"Close", u"Weapon: AKM", u"Pull", u"Count", u"Gap",
+                                                  u"N times", u"Held", u"A hint", u"Close", u"Apply", u"Cancel"}));
+    EXPECT_EQ(all[0].role, AccessRole::Text);
+    EXPECT_EQ(all[1].id, drawn(0));  // the title's icon, named as the Close it stands for
+    EXPECT_EQ(all[2].role, AccessRole::ComboBox);
+    EXPECT_TRUE(all[2].opensPopup);
+    EXPECT_EQ(all[3].id, recoilEditId(kStrengthEdit));
+    EXPECT_EQ(all[3].role, AccessRole::TextField);
+    EXPECT_TRUE(all[4].disabled) << "the repeat count is greyed in mode 2";
+    EXPECT_FALSE(all[6].checked);
+    EXPECT_TRUE(all[7].checked);
+    EXPECT_EQ(all[7].role, AccessRole::RadioButton);
+    EXPECT_EQ(all[8].role, AccessRole::Text);
+
+    // Another weapon in mode 0; and the words of the language where the skin has none.
+    choose(2);
+    EXPECT_EQ(controls()[2].name, u"Weapon: M416");
+    EXPECT_FALSE(controls()[4].disabled);
+    EXPECT_TRUE(controls()[6].checked);
+    open(false);
+    names.clear();
+    for (const AccessControl& c : controls(kLanguageChinese)) names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"压枪控制", u"关闭", u"武器：AKM", u"力度", u"重复次数",
+                                                  u"间隔（毫秒）", u"循环指定次数", u"按住时循环", u"关闭", u"应用",
+                                                  u"取消"}));
+}
+
+TEST_F(RecoilDialogKeysTest, TabWalksTheEditsAndTheButtonsAndWraps) {
+    install({weapon(u"AKM", 2, 7, 9, 45), weapon(u"M416", 0, 5, 6, 38)});
+    open();
+    const AccessId strength = recoilEditId(kStrengthEdit);
+    const AccessId repeat = recoilEditId(kRepeatEdit);
+    const AccessId interval = recoilEditId(kIntervalEdit);
+    // Mode 2: the repeat count is passed over, the modes stop at the chosen one.
+    EXPECT_EQ(walk(PageKey::Tab, 9), (std::vector<AccessId>{drawn(0), drawn(6), strength, interval, drawn(9),
+                                                            drawn(1), drawn(2), drawn(3), drawn(0)}));
+    EXPECT_EQ(walk(PageKey::BackTab, 3), (std::vector<AccessId>{drawn(3), drawn(2), drawn(1)}));
+    // Mode 0: all three edits.
+    choose(2);
+    keyboard.setFocus(drawn(6));
+    EXPECT_EQ(walk(PageKey::Tab, 4), (std::vector<AccessId>{strength, repeat, interval, drawn(8)}));
+    // The arrows move between the modes, Space and Enter click a button, an edit keeps its keys.
+    EXPECT_EQ(walk(PageKey::Right, 2), (std::vector<AccessId>{drawn(9), drawn(8)}));
+    for (const PageKey key : {PageKey::Space, PageKey::Enter}) {
+        const PageKeyResult result = keyboard.key(key, controls());
+        ASSERT_TRUE(result.activate.has_value());
+        EXPECT_EQ(*result.activate, drawn(8));
+    }
+    keyboard.setFocus(strength);
+    EXPECT_FALSE(keyboard.key(PageKey::Space, controls()).handled);
+    EXPECT_FALSE(keyboard.key(PageKey::Enter, controls()).handled);
+}
+
+TEST_F(RecoilDialogKeysTest, AClickPointIsAPressOnThatVeryButton) {
+    install({weapon(u"AKM", 0, 3, 9, 45)});
+    SkinLayout layout = skinLikeLayout(true);
+    layout.buttons[0] = layout.buttons[2];  // the icon lies over the left part of Apply
+    layout.buttons[0].width = 70;
+    m_state = std::make_unique<RecoilDialogState>(layout, m_table, file());
+    for (const int entry : {1, 2, 3, 6, 8, 9}) {
+        const auto point = recoilClickPoint(*m_state, entry);
+        ASSERT_TRUE(point.has_value()) << entry;
+        m_state->mouseMove(point->first, point->second);
+        EXPECT_EQ(m_state->hovered(), entry);
+    }
+    layout.buttons[0].width = 200;  // now over the whole of it
+    m_state = std::make_unique<RecoilDialogState>(layout, m_table, file());
+    EXPECT_FALSE(recoilClickPoint(*m_state, 2).has_value());
 }
 
 TEST(WeaponList, RowsChoicesAndPlace) {

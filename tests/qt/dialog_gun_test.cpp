@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -10,12 +14,15 @@
 
 #include "app/qt/tray_menus.h"
 #include "dialogs/qt/menu_dlg.h"
+#include "dialogs/qt/skin_dialog_accessible.h"
 #include "macro/macro_file.h"
 #include "macro/macro_fixtures.h"
 #include "platform/ini.h"
 #include "platform/qt/font_setup.h"
 #include "qt/window_fixture.h"
+#include "skin/qt/keyboard_focus.h"
 #include "skin/qt/main_page_view.h"
+#include "skin/qt/page_accessible.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/skin_surface.h"
 #include "skin/qt/window_regions.h"
@@ -210,6 +217,187 @@ TEST_F(DialogGunTest, AMissingLayoutFileEndsTheDialogAtOnce) {
     EXPECT_EQ(messagesOf(u"找不到配置文件"), 1);
     EXPECT_EQ(dialog->exec(), 0);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// --- The keyboard alone, and the screen reader's view ---
+
+// A key as the window system delivers it: to the widget with the focus.
+void pressKey(CDialogGun& dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+AccessId drawn(int entry) {
+    return {AccessLayout::Recoil, entry};
+}
+
+std::string focusName(const CDialogGun& dialog) {
+    const std::optional<AccessId> focus = dialog.focusedControl();
+    if (!focus) return "none";
+    return (focus->layout == AccessLayout::Recoil ? "button " : "edit ") + std::to_string(focus->entry);
+}
+
+TEST_F(DialogGunTest, TabWalksTheEditsAndTheDrawnButtonsWithTheRing) {
+    auto dialog = makeDialog(1);
+    dialog->show();
+    dialog->edit(kStrengthEdit)->setFocus();
+    ASSERT_EQ(dialog->focusedControl(), recoilEditId(kStrengthEdit));
+    const bool repeatOn = dialog->state().repeatEditEnabled();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 10; ++i) {
+        pressKey(*dialog, Qt::Key_Tab);
+        seen.push_back(focusName(*dialog));
+    }
+    // Reading order, wrapping: a greyed repeat count is passed over, the modes stop at the
+    // chosen one.
+    const std::vector<std::string> cycle =
+        repeatOn ? std::vector<std::string>{"edit 2", "edit 3", "button 8", "button 1", "button 2", "button 3",
+                                            "button 0", "button 6", "edit 1"}
+                 : std::vector<std::string>{"edit 3", "button 9", "button 1", "button 2", "button 3", "button 0",
+                                            "button 6", "edit 1"};
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < seen.size(); ++i) expected.push_back(cycle[i % cycle.size()]);
+    EXPECT_EQ(seen, expected);
+    // Shift+Tab goes back the same way, from an edit onto the drawn buttons.
+    dialog->edit(kStrengthEdit)->setFocus();
+    pressKey(*dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog->focusedControl(), drawn(kGunListButton));
+    EXPECT_EQ(dialog->focusWidget(), dialog.get()) << "no edit keeps the focus";
+
+    // The ring along the focused button's edge, gone after a press of the mouse.
+    pressKey(*dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(dialog->focusedControl(), drawn(0));
+    pressKey(*dialog, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(dialog->focusedControl(), drawn(3));
+    const SkinButton& cancel = dialog->state().layout().button(3);
+    const QPoint edge(cancel.left + cancel.width / 2, cancel.top + 1);
+    EXPECT_EQ(dialog->render().pixel(edge) | 0xFF000000, focusRingColour());
+    click(*dialog, centreOf(dialog->state().layout().button(13)));  // the hint: a press that does nothing
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->render().pixel(edge) | 0xFF000000, focusRingColour());
+    pressKey(*dialog, Qt::Key_Right);  // the next key shows it again, where it was
+    EXPECT_EQ(dialog->render().pixel(edge) | 0xFF000000, focusRingColour());
+    dialog->hide();
+}
+
+TEST_F(DialogGunTest, SpaceAndEnterDoWhatAClickDoes) {
+    // What clicks on the other playback mode and then Apply leave in the recoil file.
+    const std::string fresh = readText(recoilFile());
+    auto mouse = makeDialog();
+    mouse->show();
+    const SkinLayout& layout = mouse->state().layout();
+    const int other = mouse->state().indicatorButton() == kGunHeldModeButton ? kGunRepeatModeButton
+                                                                             : kGunHeldModeButton;
+    click(*mouse, centreOf(layout.button(other)));
+    ASSERT_EQ(mouse->state().indicatorButton(), other);
+    const bool repeatAfterClick = mouse->edit(kRepeatEdit)->isEnabled();
+    click(*mouse, centreOf(layout.button(2)));
+    ASSERT_FALSE(mouse->isVisible());
+    EXPECT_EQ(mouse->result(), 1);
+    const std::string clicked = readText(recoilFile());
+    ASSERT_TRUE(clicked != fresh);
+    mouse.reset();
+
+    // The same with keys, from the same start.
+    {
+        std::ofstream out(recoilFile(), std::ios::binary | std::ios::trunc);
+        out << fresh;
+    }
+    ini::clearCache();
+    m_table = {};
+    ASSERT_TRUE(readRecoilMacros(recoilFile(), m_table, 0));
+    auto dialog = makeDialog();
+    dialog->show();
+    const int chosen = other == kGunHeldModeButton ? kGunRepeatModeButton : kGunHeldModeButton;
+    dialog->focusControl(drawn(chosen));
+    pressKey(*dialog, other == kGunHeldModeButton ? Qt::Key_Right : Qt::Key_Left);  // the arrows only move
+    EXPECT_EQ(dialog->focusedControl(), drawn(other));
+    EXPECT_NE(dialog->state().indicatorButton(), other);
+    pressKey(*dialog, Qt::Key_Space);
+    EXPECT_EQ(dialog->state().indicatorButton(), other);
+    EXPECT_EQ(dialog->edit(kRepeatEdit)->isEnabled(), repeatAfterClick);
+    EXPECT_TRUE(readText(recoilFile()) == fresh) << "a mode alone writes nothing";
+    for (int i = 0; i < 2; ++i) pressKey(*dialog, Qt::Key_Tab);  // Close, Apply
+    ASSERT_EQ(dialog->focusedControl(), drawn(2));
+    pressKey(*dialog, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 1);
+    EXPECT_TRUE(readText(recoilFile()) == clicked) << "the file as the clicks left it";
+}
+
+TEST_F(DialogGunTest, TheWeaponListOpensChoosesAndClosesWithKeys) {
+    auto dialog = makeDialog();
+    dialog->show();
+    dialog->focusControl(drawn(kGunListButton));
+    pressKey(*dialog, Qt::Key_Return);
+    ASSERT_TRUE(dialog->weaponListOpen());
+    // Escape closes the list only; the focus stays on the weapon.
+    pressKey(*dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->weaponListOpen());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusedControl(), drawn(kGunListButton));
+    pressKey(*dialog, Qt::Key_Space);
+    ASSERT_TRUE(dialog->weaponListOpen());
+    QPointer<CMenuDlg> list = dialog->weaponList();
+    for (int i = 0; i < 3; ++i) pressKey(*dialog, Qt::Key_Down);  // rows 1, 2, 3
+    pressKey(*dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog->state().selectedWeapon(), 2);
+    EXPECT_TRUE(processUntil([&] { return list.isNull(); }));
+    EXPECT_EQ(dialog->focusedControl(), drawn(kGunListButton));
+    // Without the list, Escape ends the dialog as ever.
+    pressKey(*dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+std::vector<std::pair<QAccessible::Event, QString>>* g_dialogEvents = nullptr;
+
+TEST_F(DialogGunTest, AScreenReaderSeesTheFocusedButtonAndItsChanges) {
+    installSkinDialogAccessibility();
+    std::vector<std::pair<QAccessible::Event, QString>> events;
+    g_dialogEvents = &events;
+    PageAccessNotifier::setSink([](QAccessibleEvent* e) {
+        if (g_dialogEvents != nullptr && e->accessibleInterface() != nullptr) {
+            g_dialogEvents->emplace_back(e->type(), e->accessibleInterface()->text(QAccessible::Name));
+        }
+    });
+    auto dialog = makeDialog(1);
+    dialog->show();
+    notifySkinDialog(dialog.get());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog.get());
+    ASSERT_NE(box, nullptr);
+    const auto named = [&](const QString& name) -> QAccessibleInterface* {
+        for (int i = 0; i < box->childCount(); ++i) {
+            if (box->child(i)->text(QAccessible::Name) == name) return box->child(i);
+        }
+        return nullptr;
+    };
+    const SkinLayout& layout = dialog->state().layout();
+    const QString held = QString::fromStdU16String(layout.button(kGunHeldModeButton).caption);
+    QAccessibleInterface* mode = named(held);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->role(), QAccessible::RadioButton);
+    EXPECT_TRUE(mode->state().focusable);
+    QAccessibleInterface* weapon = named(QStringLiteral("Weapon: ") + QString::fromStdU16String(m_table.names[0]));
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->role(), QAccessible::ComboBox);
+    // The edits are named by their labels.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->edit(kIntervalEdit))->text(QAccessible::Name),
+              QString::fromStdU16String(layout.button(12).caption));
+
+    // The focus action and the keys: focused state, focus notice.
+    mode->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(mode->state().focused);
+    EXPECT_EQ(box->focusChild(), mode);
+    EXPECT_NE(std::find(events.begin(), events.end(), std::pair(QAccessible::Focus, held)), events.end());
+    const bool wasChecked = mode->state().checked;
+    events.clear();
+    pressKey(*dialog, wasChecked ? Qt::Key_Left : Qt::Key_Space);
+    if (wasChecked) pressKey(*dialog, Qt::Key_Space);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) { return e.first == QAccessible::StateChanged; }));
+    g_dialogEvents = nullptr;
+    PageAccessNotifier::setSink({});
+    dialog->hide();
 }
 
 using RecoilWindowTest = WindowFixture;

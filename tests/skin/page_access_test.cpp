@@ -32,11 +32,12 @@ std::uint8_t stepOfCpi(int cpi) {
 
 class PageAccessTest : public ::testing::Test {
 protected:
-    std::vector<AccessControl> controls() { return pageAccessControls(state, world.model(), macro); }
+    std::vector<AccessControl> controls() { return pageAccessControls(state, world.model(), macro, desktop); }
 
     PageWorld world;
     PageViewState state;
     MacroPageStatus macro;
+    DesktopPageState desktop;
 };
 
 TEST_F(PageAccessTest, EveryControlOfEveryPageIsNamedInBothLanguages) {
@@ -146,6 +147,68 @@ TEST_F(PageAccessTest, SlidersCarryValueAndRange) {
     EXPECT_TRUE(find(all, AccessLayout::Lighting, 41)->disabled);  // mode 2 has no speed
     world.record.ledType = 1;
     EXPECT_TRUE(find(controls(), AccessLayout::Lighting, 40)->disabled);
+}
+
+TEST_F(PageAccessTest, TheDesktopSwitchIsACheckBoxRightUnderTheScrollSpeed) {
+    state.currentPage = kPageAdvanced;
+    const AccessId id{AccessLayout::Desktop, kLeaveAloneSwitchEntry};
+    const struct {
+        std::int32_t language;
+        const char16_t* name;
+    } languages[] = {{kLanguageEnglish, u"Leave the desktop's pointer settings alone"},
+                     {kLanguageChinese, u"不更改桌面的指针设置"}};
+    for (const auto& l : languages) {
+        world.uiLanguage = l.language;
+        const auto all = controls();
+        const auto at = std::find_if(all.begin(), all.end(), [&](const AccessControl& c) { return c.id == id; });
+        ASSERT_NE(at, all.end());
+        EXPECT_EQ(at->name, l.name);
+        EXPECT_EQ(at->role, AccessRole::CheckBox);
+        EXPECT_TRUE(at->checkable);
+        EXPECT_FALSE(at->checked);
+        EXPECT_FALSE(at->disabled);
+        EXPECT_FALSE(at->description.empty());
+        EXPECT_EQ(at->rect, leaveAloneSwitchRect(world.layouts.advanced));
+        ASSERT_NE(at, all.begin());
+        EXPECT_EQ((at - 1)->id, (AccessId{AccessLayout::Advanced, 18}));  // reading order: the scroll speed above
+        EXPECT_EQ((at + 1)->id, (AccessId{AccessLayout::Advanced, 31}));
+    }
+    // A click point on it is a press the window's desktop part takes.
+    const auto point = accessClickPoint(*find(controls(), AccessLayout::Desktop, 0), state, world.model());
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(desktopSpotAt(world.layouts.advanced, point->first, point->second), DesktopSpot::Switch);
+
+    desktop.leftAlone = true;
+    EXPECT_TRUE(find(controls(), AccessLayout::Desktop, 0)->checked);
+    // --keep-desktop holds it on: greyed, and the description says why.
+    desktop.keptByOption = true;
+    world.uiLanguage = kLanguageEnglish;
+    const AccessControl* held = find(controls(), AccessLayout::Desktop, 0);
+    EXPECT_TRUE(held->checked);
+    EXPECT_TRUE(held->disabled);
+    EXPECT_NE(held->description.find(u"--keep-desktop"), std::u16string::npos);
+    EXPECT_FALSE(accessClickPoint(*held, PageViewState{}, world.model()).has_value());  // not on another page
+    // Only the performance page has it.
+    state.currentPage = kPageMain;
+    EXPECT_EQ(find(controls(), AccessLayout::Desktop, 0), nullptr);
+}
+
+TEST_F(PageAccessTest, SpeedsTheDesktopLacksAreGreyedAndSayWhy) {
+    state.currentPage = kPageAdvanced;
+    world.uiLanguage = kLanguageEnglish;
+    desktop.wheelOffered = false;
+    auto all = controls();
+    EXPECT_FALSE(find(all, AccessLayout::Advanced, 1)->disabled);
+    EXPECT_TRUE(find(all, AccessLayout::Advanced, 1)->description.empty());
+    EXPECT_TRUE(find(all, AccessLayout::Advanced, 18)->disabled);
+    EXPECT_EQ(find(all, AccessLayout::Advanced, 18)->description,
+              u"This desktop has no setting for the wheel scroll lines");
+    desktop.pointerOffered = false;
+    world.uiLanguage = kLanguageChinese;
+    all = controls();
+    EXPECT_TRUE(find(all, AccessLayout::Advanced, 1)->disabled);
+    EXPECT_EQ(find(all, AccessLayout::Advanced, 1)->description, u"此桌面没有指针速度的设置");
+    EXPECT_FALSE(find(all, AccessLayout::Desktop, 0)->disabled);  // the switch stays usable
 }
 
 TEST_F(PageAccessTest, ColoursLightingModeAndGreyedAreas) {
@@ -306,6 +369,46 @@ TEST_F(PageKeyboardTest, SpaceAndEnterClickSlidersStep) {
         ASSERT_TRUE(result.activate.has_value());
         EXPECT_EQ(*result.activate, (AccessId{AccessLayout::Main, 7}));
     }
+}
+
+TEST_F(PageKeyboardTest, TheDesktopSwitchIsAStopUnlessGreyed) {
+    state.currentPage = kPageAdvanced;
+    const AccessId wheel{AccessLayout::Advanced, 18};
+    const AccessId sw{AccessLayout::Desktop, kLeaveAloneSwitchEntry};
+    const AccessId fire{AccessLayout::Advanced, 31};
+    const struct {
+        bool wheelOffered;
+        bool keptByOption;
+        std::vector<AccessId> expected;  // the stops from the scroll speed on to the fire key interval
+    } cases[] = {
+        {true, false, {wheel, sw, fire}},
+        {false, false, {sw, fire}},  // a greyed slider is passed over as every greyed control is
+        {true, true, {wheel, fire}},
+        {false, true, {fire}},
+    };
+    for (const auto& c : cases) {
+        desktop.wheelOffered = c.wheelOffered;
+        desktop.keptByOption = c.keptByOption;
+        desktop.leftAlone = c.keptByOption;
+        const std::vector<AccessId> stops = PageKeyboard::tabStops(controls(), std::nullopt);
+        const auto from = std::find(stops.begin(), stops.end(), AccessId{AccessLayout::Advanced, 1});
+        const auto to = std::find(stops.begin(), stops.end(), fire);
+        ASSERT_TRUE(from != stops.end() && to != stops.end());
+        EXPECT_EQ(std::vector<AccessId>(from + 1, to + 1), c.expected)
+            << "wheel offered " << c.wheelOffered << ", kept by option " << c.keptByOption;
+    }
+    // Space and Enter click it; a greyed slider takes no steps.
+    desktop = {};
+    desktop.wheelOffered = false;
+    const auto all = controls();
+    keyboard.setFocus(sw);
+    for (const PageKey key : {PageKey::Space, PageKey::Enter}) {
+        const PageKeyResult result = keyboard.key(key, all);
+        ASSERT_TRUE(result.activate.has_value());
+        EXPECT_EQ(*result.activate, sw);
+    }
+    keyboard.setFocus(wheel);
+    EXPECT_EQ(keyboard.key(PageKey::Right, all).sliderSteps, 0);
 }
 
 TEST_F(PageKeyboardTest, ChildWindowsAreStopsThatTakeTheirOwnKeys) {

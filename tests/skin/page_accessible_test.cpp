@@ -1,6 +1,9 @@
 #include "skin/qt/page_accessible.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <QAccessible>
@@ -274,7 +277,8 @@ TEST_F(PageAccessibleTest, KeysStepAFocusedSliderAndTheRingIsDrawn) {
         EXPECT_EQ(record.pointerSpeed, c.value) << "key " << c.key;
     }
     EXPECT_TRUE(key(Qt::Key_Tab));
-    EXPECT_TRUE(key(Qt::Key_Tab));  // the scroll speed, then the fire key interval
+    EXPECT_TRUE(key(Qt::Key_Tab));
+    EXPECT_TRUE(key(Qt::Key_Tab));  // the scroll speed, the desktop switch, the fire key interval
     EXPECT_TRUE(key(Qt::Key_PageDown));
     EXPECT_EQ(record.fireTime, 0);
     EXPECT_TRUE(key(Qt::Key_PageUp));
@@ -288,6 +292,113 @@ TEST_F(PageAccessibleTest, KeysStepAFocusedSliderAndTheRingIsDrawn) {
     view().mousePress(QPoint(2, 2), QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
     view().mouseRelease(QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
     EXPECT_NE(host.render(view()).pixel(edge) | 0xFF000000, ring);
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PageAccessibleTest, TheDesktopSwitchIsACheckBoxThatKeysAndItsActionToggleAsAClickDoes) {
+    const std::filesystem::path configFile = host.session().folders().configFile;
+    host.hostDesktop().storeSwitchIn(configFile);
+    switchLanguage(kLanguageEnglish);
+    view().showPage(kPageAdvanced);
+    repaint();
+    const QString name = QStringLiteral("Leave the desktop's pointer settings alone");
+    QAccessibleInterface* box = child(name);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(box->state().checkable);
+    EXPECT_FALSE(box->state().checked);
+    EXPECT_FALSE(box->text(QAccessible::Description).isEmpty());
+    ASSERT_TRUE(box->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+
+    // What a click of the mouse leaves in config.ini, and back.
+    const std::string off = fileBytes(configFile);
+    const SkinRect r = leaveAloneSwitchRect(host.layouts().advanced);
+    const QPoint at(r.left + 7, (r.top + r.bottom) / 2);
+    const auto click = [&] {
+        view().mousePress(at, at, Qt::LeftButton, Qt::LeftButton);
+        view().mouseRelease(at, Qt::LeftButton, Qt::NoButton);
+    };
+    click();
+    const std::string clickedOn = fileBytes(configFile);
+    ASSERT_NE(clickedOn, off);
+    click();
+    const std::string clickedOff = fileBytes(configFile);
+    ini::clearCache();
+    ASSERT_FALSE(readLeaveAloneSwitch(configFile));
+    repaint();
+
+    // The accessible action: the same file, the new state, and a notice of it.
+    events.clear();
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(fileBytes(configFile), clickedOn);
+    ini::clearCache();
+    EXPECT_TRUE(readLeaveAloneSwitch(configFile));
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const Recorded& e) {
+        return e.type == QAccessible::StateChanged && e.name == name;
+    }));
+
+    // The keys: Tab walks to it (after the scroll speed), Space and Enter toggle it.
+    view().showPage(kPageMain);
+    view().showPage(kPageAdvanced);
+    childStartingWith(QStringLiteral("Scroll speed: "))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::setFocusAction());
+    ASSERT_TRUE(key(Qt::Key_Tab));
+    ASSERT_EQ(view().keyboard().focus(), (AccessId{AccessLayout::Desktop, kLeaveAloneSwitchEntry}));
+    EXPECT_TRUE(child(name)->state().focused);
+    events.clear();
+    ASSERT_TRUE(key(Qt::Key_Space));
+    EXPECT_EQ(fileBytes(configFile), clickedOff);
+    EXPECT_FALSE(child(name)->state().checked);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [&](const Recorded& e) { return e.type == QAccessible::StateChanged; }));
+    ASSERT_TRUE(key(Qt::Key_Return));
+    EXPECT_EQ(fileBytes(configFile), clickedOn);
+    // The focus stays and its ring shows along the switch's line.
+    EXPECT_EQ(view().keyboard().focus(), (AccessId{AccessLayout::Desktop, kLeaveAloneSwitchEntry}));
+    EXPECT_EQ(host.render(view()).pixel(QPoint((r.left + r.right) / 2, r.top + 1)) | 0xFF000000,
+              qRgb(0x01, 0xFF, 0xF6));
+
+    // The name in Chinese.
+    switchLanguage(kLanguageChinese);
+    ASSERT_NE(child(QStringLiteral("不更改桌面的指针设置")), nullptr);
+    EXPECT_TRUE(child(QStringLiteral("不更改桌面的指针设置"))->state().checked);
+}
+
+TEST_F(PageAccessibleTest, GreyedDesktopPartsTakeNoKeysNorActions) {
+    const std::filesystem::path configFile = host.session().folders().configFile;
+    host.hostDesktop().storeSwitchIn(configFile, true);  // --keep-desktop
+    host.desktop().withdraw(false, true);                // no wheel lines on this desktop
+    switchLanguage(kLanguageEnglish);
+    view().showPage(kPageAdvanced);
+    ConfigRecord& record = host.session().config();
+    record.wheelSpeed = 4;
+    const std::string before = fileBytes(configFile);
+
+    QAccessibleInterface* box = child(QStringLiteral("Leave the desktop's pointer settings alone"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->state().disabled);
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_TRUE(box->actionInterface()->actionNames().isEmpty());
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QAccessibleInterface* wheel = childStartingWith(QStringLiteral("Scroll speed: "));
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->state().disabled);
+    wheel->valueInterface()->setCurrentValue(9);
+    EXPECT_EQ(record.wheelSpeed, 4);
+    EXPECT_EQ(fileBytes(configFile), before);
+
+    // Tab passes both: from the pointer speed to the fire key interval.
+    childStartingWith(QStringLiteral("Pointer speed: "))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::setFocusAction());
+    ASSERT_TRUE(key(Qt::Key_Tab));
+    EXPECT_EQ(view().keyboard().focus(), (AccessId{AccessLayout::Advanced, 31}));
 }
 
 TEST_F(PageAccessibleTest, ArrowsMoveAlongTheTabsAndEnterSwitches) {

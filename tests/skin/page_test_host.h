@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,36 @@ inline QApplication& pagesApp() {
     return *app;
 }
 
+// The fake desktop under the page; the switch that leaves it alone is the fake's own,
+// or, once storeSwitchIn is called, kept where a run of the program keeps it: [Init]
+// "KEEP_DESKTOP" of the configuration file (and on for good with --keep-desktop).
+class HostDesktop final : public DesktopSettings {
+public:
+    explicit HostDesktop(FakeDesktopSettings& fake) : m_fake(fake) {}
+    void storeSwitchIn(std::filesystem::path configFile, bool keptByOption = false) {
+        m_configFile = std::move(configFile);
+        m_keptByOption = keptByOption;
+    }
+
+    std::optional<int> mouseSpeed() override { return m_fake.mouseSpeed(); }
+    bool setMouseSpeed(int speed) override { return m_fake.setMouseSpeed(speed); }
+    std::optional<int> wheelScrollLines() override { return m_fake.wheelScrollLines(); }
+    bool setWheelScrollLines(int lines) override { return m_fake.setWheelScrollLines(lines); }
+    bool leftAlone() override {
+        if (m_configFile.empty()) return m_fake.leftAlone();
+        return m_keptByOption || readLeaveAloneSwitch(m_configFile);
+    }
+    bool keptByOption() const override { return m_keptByOption; }
+    bool setLeaveAloneSwitch(bool on) override {
+        return m_configFile.empty() ? m_fake.setLeaveAloneSwitch(on) : writeLeaveAloneSwitch(m_configFile, on);
+    }
+
+private:
+    FakeDesktopSettings& m_fake;
+    std::filesystem::path m_configFile;
+    bool m_keptByOption = false;
+};
+
 // The main window's surroundings without the window program: an application folder with
 // the generated skin, a session on the emulated mouse after the start-up reads, the
 // layouts and regions of the skin, and a plain widget as owner of the popups.
@@ -57,7 +88,7 @@ public:
         std::filesystem::copy(skins, m_dir.path() / "skins", std::filesystem::copy_options::recursive);
         ini::clearCache();
         m_link = std::make_unique<DeviceLink>(m_mouse, m_pacer);
-        m_session = std::make_unique<Session>(m_dir.path(), *m_link, m_dispatcher, m_desktop);
+        m_session = std::make_unique<Session>(m_dir.path(), *m_link, m_dispatcher, m_hostDesktop);
         m_session->setFolders();
         m_session->loadProductDefinition();
         m_session->readCurrentProfile();
@@ -105,6 +136,7 @@ public:
     FileChooser& fileChooser() override { return m_chooser; }
 
     FakeDesktopSettings& desktop() { return m_desktop; }
+    HostDesktop& hostDesktop() { return m_hostDesktop; }
 
     int redraws = 0;
     int immediatePaints = 0;
@@ -117,6 +149,7 @@ private:
     RecordingPacer m_pacer;
     InlineDispatcher m_dispatcher;
     FakeDesktopSettings m_desktop;
+    HostDesktop m_hostDesktop{m_desktop};
     std::unique_ptr<DeviceLink> m_link;
     std::unique_ptr<Session> m_session;
     MainLayouts m_layouts;

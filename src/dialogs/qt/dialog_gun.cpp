@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,9 +13,11 @@
 
 #include "dialogs/qt/menu_dlg.h"
 #include "dialogs/qt/popup_shape.h"
+#include "dialogs/qt/skin_dialog_accessible.h"
 #include "dialogs/weapon_list.h"
 #include "platform/message_sink.h"
 #include "skin/layout_reader.h"
+#include "skin/qt/keyboard_focus.h"
 #include "skin/qt/picture_cache.h"
 
 namespace gm {
@@ -38,6 +42,7 @@ CDialogGun::CDialogGun(const MenuDlgSkin& skin, std::int32_t uiLanguage, RecoilM
                        std::filesystem::path recoilFile, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
       m_skin(skin),
+      m_uiLanguage(uiLanguage),
       m_table(table),
       m_state(readGunLayout(skin.skinFolder, uiLanguage, m_layoutMissing), table,
               std::move(recoilFile)) {
@@ -139,6 +144,14 @@ void CDialogGun::compose() {
         m_surface.drawCentredText(m_state.buttonText(b), toQRect(m_state.layout().button(b)),
                                   colour, m_skin.font);
     }
+    // The keyboard's focus on a drawn control (an edit shows its own caret).
+    if (m_keyboard.ringShown() && (focusWidget() == nullptr || focusWidget() == this)) {
+        for (const AccessControl& c : controls()) {
+            if (c.id == m_keyboard.focus() && c.id.layout == AccessLayout::Recoil) {
+                drawFocusRing(m_surface.painter(), c.rect);
+            }
+        }
+    }
     m_surface.end();
 }
 
@@ -155,6 +168,7 @@ void CDialogGun::paintEvent(QPaintEvent* event) {
         m_surface.present(painter, event->region());
     }
     ++m_paintedFrames;
+    notifySkinDialog(this);
     if (m_state.pictureMessageDue(m_skin.skinFolder)) {
         // Not from inside the paint: the message box runs its own loop.
         QMetaObject::invokeMethod(this, [this] { announceMissingPicture(); }, Qt::QueuedConnection);
@@ -177,6 +191,7 @@ void CDialogGun::mousePressEvent(QMouseEvent* event) {
         return;
     }
     closeWeaponList();
+    m_keyboard.showRing(false);  // the mouse took over from the keyboard
     const QPoint p = event->position().toPoint();
     m_state.mouseMove(p.x(), p.y());
     if (m_state.hovered() == kNoEntry) {
@@ -208,7 +223,100 @@ void CDialogGun::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The open weapon list takes its keys (Up, Down, Home, End, Enter).
+    if (weaponListOpen() && MenuDlgBase::forwardKey(this, event)) {
+        event->accept();
+        return;
+    }
+    // A drawn control has the keyboard: the arrows move along the playback modes, Space
+    // and Enter click. Keys an edit leaves over end here too, and go on as ever.
+    if (focusWidget() == nullptr || focusWidget() == this) {
+        if (const std::optional<PageKey> key = pageKeyOf(event->key(), event->modifiers())) {
+            const PageKeyResult result = m_keyboard.key(*key, controls());
+            if (result.focusMoved && m_keyboard.focus()) {
+                focusControl(*m_keyboard.focus());
+            } else if (result.activate) {
+                clickControl(result.activate->entry);
+            } else if (result.handled) {
+                update();  // the ring shows again
+            }
+            if (result.handled) {
+                event->accept();
+                return;
+            }
+        }
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool CDialogGun::focusNextPrevChild(bool next) {
+    closeWeaponList();
+    std::optional<AccessId> from = focusedControl();
+    if (!from) {
+        from = m_keyboard.focus();
+    }
+    const std::optional<AccessId> to = PageKeyboard::nextStop(controls(), from, next);
+    if (!to) {
+        return QDialog::focusNextPrevChild(next);
+    }
+    focusControl(*to);
+    return true;
+}
+
+std::vector<AccessControl> CDialogGun::controls() const {
+    return recoilDialogControls(m_state, m_uiLanguage);
+}
+
+std::optional<AccessId> CDialogGun::focusedControl() const {
+    const QWidget* focused = focusWidget();
+    for (int k = 0; k < kGunEditCount; ++k) {
+        if (focused != nullptr && focused == m_edits[static_cast<std::size_t>(k)]) {
+            return recoilEditId(k);
+        }
+    }
+    const std::optional<AccessId> drawn = m_keyboard.focus();
+    if ((focused == nullptr || focused == this) && drawn && drawn->layout == AccessLayout::Recoil) {
+        return drawn;
+    }
+    return std::nullopt;
+}
+
+void CDialogGun::focusControl(const AccessId& id) {
+    m_keyboard.setFocus(id);
+    m_keyboard.showRing(true);
+    if (QLineEdit* target = edit(recoilEditOf(id))) {
+        target->setFocus(Qt::TabFocusReason);
+    } else {
+        setFocus(Qt::TabFocusReason);
+    }
+    update();
+    notifySkinDialog(this);
+}
+
+void CDialogGun::clickControl(std::int32_t entry) {
+    const auto point = recoilClickPoint(m_state, entry);
+    if (!point) {
+        return;
+    }
+    const bool ring = m_keyboard.ringShown();
+    const QPointF at(point->first, point->second);
+    const QPointF global = mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+    m_keyboard.showRing(ring);
+    // The hover goes back to where the pointer really is.
+    const QPoint pointer = mapFromGlobal(QCursor::pos());
+    if (rect().contains(pointer)) {
+        m_state.mouseMove(pointer.x(), pointer.y());
+    } else {
+        m_state.mouseMove(-1, -1);
+    }
+    update();
+    notifySkinDialog(this);
 }
 
 void CDialogGun::mouseReleaseEvent(QMouseEvent* event) {

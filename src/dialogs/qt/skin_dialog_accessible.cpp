@@ -1,9 +1,11 @@
 #include "dialogs/qt/skin_dialog_accessible.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <QAccessible>
@@ -17,6 +19,7 @@
 #include "dialogs/qt/dialog_get_key.h"
 #include "dialogs/qt/dialog_gun.h"
 #include "dialogs/qt/warning_dlg.h"
+#include "skin/qt/page_accessible.h"
 
 namespace gm {
 
@@ -39,6 +42,8 @@ struct DrawnItem {
     bool clickable = true;
     bool checkable = false;
     bool checked = false;
+    bool focusable = false;  // a stop of the dialog's keyboard walk
+    bool focused = false;
 };
 
 std::vector<DrawnItem> keyDialogItems(const CDialogGetKey& dialog) {
@@ -58,32 +63,34 @@ std::vector<DrawnItem> keyDialogItems(const CDialogGetKey& dialog) {
     return items;
 }
 
-std::vector<DrawnItem> gunDialogItems(const CDialogGun& dialog) {
-    const RecoilDialogState& state = dialog.state();
-    const SkinLayout& layout = state.layout();
-    std::vector<DrawnItem> items;
-    const auto add = [&](int entry, QAccessible::Role role, QString name, bool clickable) {
-        const SkinButton& b = layout.button(entry);
-        if (b.isEmpty()) return;
-        if (name.isEmpty()) name = qstr(state.buttonText(entry));
-        if (name.isEmpty()) name = qstr(b.caption);
-        items.push_back({entry, role, name, rectOf(b), clickable});
-    };
-    add(7, QAccessible::StaticText, {}, false);
-    // The icon button in the title closes the dialog as the Close button does.
-    add(0, QAccessible::Button, qstr(layout.button(1).caption), true);
-    QString weapon = qstr(state.buttonText(kGunNameButton));
-    add(kGunListButton, QAccessible::ComboBox, weapon, true);
-    for (const int mode : {kGunRepeatModeButton, kGunHeldModeButton}) {
-        add(mode, QAccessible::RadioButton, {}, true);
-        if (!items.empty() && items.back().entry == mode) {
-            items.back().checkable = true;
-            items.back().checked = state.indicatorButton() == mode;
-        }
+QAccessible::Role roleOf(AccessRole role) {
+    switch (role) {
+    case AccessRole::RadioButton: return QAccessible::RadioButton;
+    case AccessRole::CheckBox: return QAccessible::CheckBox;
+    case AccessRole::ComboBox: return QAccessible::ComboBox;
+    case AccessRole::Text: return QAccessible::StaticText;
+    default: return QAccessible::Button;
     }
-    add(13, QAccessible::StaticText, {}, false);
-    for (const int entry : {1, 2, 3}) {
-        add(entry, QAccessible::Button, {}, true);
+}
+
+// The recoil dialog's drawn controls; its edits are its child widgets.
+std::vector<DrawnItem> gunDialogItems(const CDialogGun& dialog) {
+    const std::optional<AccessId> focus = dialog.focusedControl();
+    std::vector<DrawnItem> items;
+    for (const AccessControl& c : dialog.controls()) {
+        if (c.id.layout != AccessLayout::Recoil) {
+            continue;
+        }
+        DrawnItem& item = items.emplace_back();
+        item.entry = c.id.entry;
+        item.role = roleOf(c.role);
+        item.name = qstr(c.name);
+        item.rect = QRect(c.rect.left, c.rect.top, c.rect.width(), c.rect.height());
+        item.clickable = c.role != AccessRole::Text && !c.disabled;
+        item.checkable = c.checkable;
+        item.checked = c.checked;
+        item.focusable = item.clickable;
+        item.focused = focus == c.id;
     }
     return items;
 }
@@ -167,6 +174,8 @@ public:
         s.checkable = i->checkable;
         s.checked = i->checked;
         s.hasPopup = i->role == QAccessible::ComboBox;
+        s.focusable = i->focusable;
+        s.focused = i->focused;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -175,13 +184,23 @@ public:
     QStringList actionNames() const override {
         const auto i = item();
         if (!i || !i->clickable) return {};
-        return {i->role == QAccessible::ComboBox ? showMenuAction() : pressAction()};
+        QStringList names{i->role == QAccessible::ComboBox ? showMenuAction() : pressAction()};
+        if (i->focusable) names << setFocusAction();
+        return names;
     }
     void doAction(const QString& name) override {
         const auto i = item();
-        if (i && i->clickable && actionNames().contains(name)) {
-            clickAt(m_dialog, i->rect.center());
+        if (!i || !i->clickable || !actionNames().contains(name)) return;
+        if (auto* gun = qobject_cast<CDialogGun*>(m_dialog.data())) {
+            // The dialog's own click (and focus), as its keys make them.
+            if (name == setFocusAction()) {
+                gun->focusControl(AccessId{AccessLayout::Recoil, m_entry});
+            } else {
+                gun->clickControl(m_entry);
+            }
+            return;
         }
+        clickAt(m_dialog, i->rect.center());
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -222,6 +241,14 @@ public:
         const int real = QAccessibleWidget::indexOfChild(child);
         return real < 0 ? -1 : real + static_cast<int>(items.size());
     }
+    QAccessibleInterface* focusChild() const override {
+        if (const auto* gun = qobject_cast<CDialogGun*>(widget())) {
+            if (const auto focus = gun->focusedControl(); focus && focus->layout == AccessLayout::Recoil) {
+                return itemFor(focus->entry);
+            }
+        }
+        return QAccessibleWidget::focusChild();
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             // The recoil dialog says its title in its picture.
@@ -244,9 +271,10 @@ QAccessibleInterface* dialogFactory(const QString& className, QObject* object) {
         className == QLatin1String("gm::WarningDlg")) {
         if (auto* gun = qobject_cast<CDialogGun*>(object)) {
             // The edits are named by the labels beside them.
-            for (int k = 0; k < kGunEditCount; ++k) {
-                if (QLineEdit* edit = gun->edit(k); edit != nullptr && edit->accessibleName().isEmpty()) {
-                    edit->setAccessibleName(qstr(gun->state().layout().button(10 + k).caption));
+            for (const AccessControl& c : gun->controls()) {
+                QLineEdit* edit = gun->edit(recoilEditOf(c.id));
+                if (edit != nullptr && edit->accessibleName().isEmpty()) {
+                    edit->setAccessibleName(qstr(c.name));
                 }
             }
         }
@@ -255,7 +283,63 @@ QAccessibleInterface* dialogFactory(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// What each dialog looked like at its last notice.
+struct DialogLook {
+    std::vector<DrawnItem> items;
+    std::optional<int> focus;
+};
+
+std::map<QWidget*, DialogLook>& looks() {
+    static std::map<QWidget*, DialogLook> known;
+    return known;
+}
+
+std::optional<int> focusedEntry(const std::vector<DrawnItem>& items) {
+    for (const DrawnItem& i : items) {
+        if (i.focused) return i.entry;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void notifySkinDialog(QWidget* dialog) {
+    if (dialog == nullptr) return;
+    DialogLook now{itemsOf(dialog), std::nullopt};
+    now.focus = focusedEntry(now.items);
+    auto& known = looks();
+    const auto it = known.find(dialog);
+    if (it == known.end()) {
+        QObject::connect(dialog, &QObject::destroyed, [dialog] { looks().erase(dialog); });
+        known.emplace(dialog, std::move(now));
+        return;
+    }
+    DialogLook before = std::exchange(it->second, now);
+    if (!accessEventsListened()) return;
+    auto* parent = dynamic_cast<SkinDialogAccessible*>(QAccessible::queryAccessibleInterface(dialog));
+    if (parent == nullptr) return;
+    for (const DrawnItem& item : now.items) {
+        const auto old = std::find_if(before.items.begin(), before.items.end(),
+                                      [&](const DrawnItem& b) { return b.entry == item.entry; });
+        if (old == before.items.end()) continue;
+        QAccessibleInterface* child = parent->itemFor(item.entry);
+        if (old->name != item.name) {
+            QAccessibleEvent renamed(child, QAccessible::NameChanged);
+            sendAccessEvent(&renamed);
+        }
+        if (old->checked != item.checked || old->clickable != item.clickable) {
+            QAccessible::State changed;
+            changed.checked = old->checked != item.checked;
+            changed.disabled = old->clickable != item.clickable;
+            QAccessibleStateChangeEvent event(child, changed);
+            sendAccessEvent(&event);
+        }
+    }
+    if (now.focus && now.focus != before.focus) {
+        QAccessibleEvent event(parent->itemFor(*now.focus), QAccessible::Focus);
+        sendAccessEvent(&event);
+    }
+}
 
 void installSkinDialogAccessibility() {
     static const bool installed = [] {

@@ -20,6 +20,7 @@
 #include "skin/page_paint_plan.h"
 #include "skin/page_tooltips.h"
 #include "skin/picture_names.h"
+#include "skin/qt/keyboard_focus.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/window_regions.h"
 
@@ -537,28 +538,6 @@ namespace gm {
 
 namespace {
 
-std::optional<PageKey> pageKeyOf(int key, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
-        return std::nullopt;
-    }
-    switch (key) {
-    case Qt::Key_Tab: return (modifiers & Qt::ShiftModifier) != 0 ? PageKey::BackTab : PageKey::Tab;
-    case Qt::Key_Backtab: return PageKey::BackTab;
-    case Qt::Key_Left: return PageKey::Left;
-    case Qt::Key_Right: return PageKey::Right;
-    case Qt::Key_Up: return PageKey::Up;
-    case Qt::Key_Down: return PageKey::Down;
-    case Qt::Key_Space: return PageKey::Space;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return PageKey::Enter;
-    case Qt::Key_PageUp: return PageKey::PageUp;
-    case Qt::Key_PageDown: return PageKey::PageDown;
-    case Qt::Key_Home: return PageKey::Home;
-    case Qt::Key_End: return PageKey::End;
-    default: return std::nullopt;
-    }
-}
-
 const AccessControl* findControl(const std::vector<AccessControl>& controls, const std::optional<AccessId>& id) {
     if (!id) {
         return nullptr;
@@ -571,14 +550,12 @@ const AccessControl* findControl(const std::vector<AccessControl>& controls, con
     return nullptr;
 }
 
-// The focus ring: the hover colour of the captions, one pixel inside the control.
-const QColor kFocusRing(0x01, 0xFF, 0xF6);
-
 }  // namespace
 
 std::vector<AccessControl> MainPageView::accessControls() {
     prepare();
-    std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus());
+    std::vector<AccessControl> all =
+        pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(), desktopState());
     // A child window that is not there or takes no input (the repeat field without a
     // macro) is no stop for Tab.
     for (AccessControl& c : all) {
@@ -630,7 +607,15 @@ bool MainPageView::accessStep(const AccessId& id, int steps) {
     const std::uint8_t page = currentPage();
     const bool shown = (id.layout == AccessLayout::Advanced && page == kPageAdvanced) ||
                        (id.layout == AccessLayout::Lighting && page == kPageLighting);
-    if (!shown || !m_controller.keyStep(id.entry, steps)) {
+    if (!shown) {
+        return false;
+    }
+    // A greyed slider (a setting the desktop lacks) takes no steps, as it takes no clicks.
+    const std::vector<AccessControl> all = accessControls();
+    if (const AccessControl* c = findControl(all, id); c == nullptr || c->disabled) {
+        return false;
+    }
+    if (!m_controller.keyStep(id.entry, steps)) {
         return false;
     }
     notifyAccess();
@@ -708,24 +693,18 @@ void MainPageView::drawFocusRing(QPainter& painter) {
         return;  // a child window has the focus and shows it itself
     }
     const std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(),
-                                                              macroPageStatus());
+                                                              macroPageStatus(), desktopState());
     const AccessControl* c = findControl(all, m_keyboard.focus());
     if (c == nullptr || c->id.layout == AccessLayout::ChildWindow) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(kFocusRing);
-    pen.setWidth(1);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(c->rect.left + 1, c->rect.top + 1, c->rect.width() - 3, c->rect.height() - 3));
-    painter.restore();
+    gm::drawFocusRing(painter, c->rect);
 }
 
 void MainPageView::notifyAccess() {
     m_accessNotifier.update(m_host.window(),
-                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus()),
+                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(),
+                                               desktopState()),
                             m_keyboard.focus());
 }
 

@@ -36,6 +36,7 @@ QAccessible::Role roleOf(AccessRole role) {
     case AccessRole::ComboBox: return QAccessible::ComboBox;
     case AccessRole::List: return QAccessible::List;
     case AccessRole::TextField: return QAccessible::EditableText;
+    case AccessRole::Text: return QAccessible::StaticText;
     }
     return QAccessible::Button;
 }
@@ -173,6 +174,7 @@ public:
         switch (t) {
         case QAccessible::Name: return qstr(c->name);
         case QAccessible::Value: return c->slider ? QString::number(c->slider->value) : QString();
+        case QAccessible::Description: return qstr(c->description);
         default: return {};
         }
     }
@@ -412,6 +414,14 @@ QWidget* childWidgetAt(QWidget* window, const SkinRect& rect) {
         }
     }
     return nullptr;
+}
+
+void sendAccessEvent(QAccessibleEvent* event) {
+    send(event);
+}
+
+bool accessEventsListened() {
+    return listened();
 }
 
 void PageAccessNotifier::setSink(Sink replacement) {

@@ -55,6 +55,11 @@ private:
     bool m_started = false;
 };
 
+// A notice for assistive technology, to the platform's accessibility or to the sink set
+// above; whether anyone listens.
+void sendAccessEvent(QAccessibleEvent* event);
+bool accessEventsListened();
+
 // The child widget of `window` placed exactly at a control's rectangle (the macro page's
 // lists and repeat field), visible, or nullptr.
 QWidget* childWidgetAt(QWidget* window, const SkinRect& rect);
