@@ -95,6 +95,8 @@ constexpr TextPair kTexts[] = {
      "下载过程中鼠标已断开；鼠标中只有部分设置，配置文件未保存"},
     {"the mouse went away before the download; nothing was written to it or saved",
      "下载前鼠标已断开；没有向鼠标写入任何内容，也没有保存任何内容"},
+    {"{}: the switch cannot be stored there",
+     "{}：无法在此保存该开关"},
     {"{}: cannot be read",
      "{}：无法读取"},
     {"{}: cannot be written",

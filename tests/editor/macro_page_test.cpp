@@ -235,7 +235,7 @@ TEST_F(MacroPageTest, RepeatFieldTakesDigitsAndItsNumberWhenTheEditEnds) {
     // Letters are not taken; 0 and an empty field become 1 when the edit ends.
     type(QStringLiteral("1bc"));
     EXPECT_EQ(field->text(), QStringLiteral("1"));
-    for (const QString text : {QStringLiteral("0"), QString()}) {
+    for (const QString& text : {QStringLiteral("0"), QString()}) {
         if (text.isEmpty()) backspaceAll(); else type(text);
         EXPECT_EQ(field->text(), text);
         key(field, Qt::Key_Return);

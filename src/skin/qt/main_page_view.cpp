@@ -23,6 +23,7 @@
 #include "skin/qt/keyboard_focus.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/window_regions.h"
+#include "platform/text_catalog.h"
 
 namespace gm {
 
@@ -266,8 +267,7 @@ bool MainPageView::desktopPartTakes(QPoint pos, bool press) {
     if (press) {
         DesktopSettings& desktop = m_host.session().desktop();
         if (!desktop.setLeaveAloneSwitch(!state.leftAlone)) {
-            m_host.showMessage(fromUtf8(m_host.session().folders().configFile.string() +
-                                        ": the switch cannot be stored there"));
+            m_host.showMessage(fromUtf8(say("{}: the switch cannot be stored there", m_host.session().folders().configFile)));
         }
         m_host.requestFullRedraw();
     }
