@@ -28,7 +28,7 @@ SkinRect leaveAloneSwitchRect(const SkinLayout& advanced) {
     }
     SkinRect r;
     r.left = wheel.left;
-    r.top = wheel.top + wheel.height + 20;
+    r.top = wheel.top + wheel.height + 40;  // below the slider's Slow / Fast captions
     r.right = wheel.left + wheel.width;
     r.bottom = r.top + 22;
     return r;
