@@ -113,7 +113,7 @@ void ButtonMenuPopups::openAssignmentMenu(QPoint inWindow, QSize size) {
     rows.lost = [this] { chainLost(); };
     rows.openNext = [this](int row) { return openSubMenuByKey(row); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::ButtonFunction, 0, std::move(rows), m_host.window());
-    m_menu->openAt(inWindow, size, m_host.screenOrigin());
+    m_menu->openDropDown(inWindow, size, m_controller.assignmentMenuAnchorTop(), m_host.screenOrigin());
 }
 
 void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
@@ -132,7 +132,7 @@ void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
     rows.dismiss = [this] { dismiss(); };
     rows.lost = [this] { chainLost(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::LightingMode, 0, std::move(rows), m_host.window());
-    m_menu->openAt(inWindow, size, m_host.screenOrigin());
+    m_menu->openDropDown(inWindow, size, m_controller.lightingModeMenuAnchorTop(), m_host.screenOrigin());
 }
 
 void ButtonMenuPopups::menuPainted(int hoveredRow) {
