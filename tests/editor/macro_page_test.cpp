@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -111,6 +112,60 @@ TEST_F(ListBoxTest, InPlaceEditCommitsOrCancels) {
         QObject::disconnect(connection);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A menu command chosen with Enter opens the editor on the key's press: the key's
+// release then comes up in the editor, which must not take it for its own Enter. When an
+// edit ends, the keyboard stays on the list instead of going on to the next control.
+TEST(ListBoxEditKeysTest, TheEnterThatOpenedTheEditorDoesNotEndItAndTheFocusStaysOnTheList) {
+    pagesApp();
+    QWidget window;
+    // Controls before and after the list: the editor, made last, comes last in the chain.
+    auto* before = new QLineEdit(&window);
+    auto* list = new CListBoxXI(ListBoxKind::MacroList, &window);
+    auto* next = new QLineEdit(&window);
+    before->setGeometry(0, 0, 200, 30);
+    list->setGeometry(0, 40, 200, 200);
+    next->setGeometry(0, 250, 200, 30);
+    for (int i = 0; i < 3; ++i) list->AddItem(QStringLiteral("row %1").arg(i), i);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    list->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus()) << "the platform gives no focus";
+    std::vector<QString> edited;
+    QObject::connect(list, &CListBoxXI::rowEdited, [&](int, const QString& text) { edited.push_back(text); });
+
+    struct Case {
+        const char* name;
+        QString typed;
+        Qt::Key end;
+        QString after;
+    };
+    const Case cases[] = {
+        {"renamed", QStringLiteral("renamed"), Qt::Key_Return, QStringLiteral("renamed")},
+        {"unchanged", QStringLiteral("renamed"), Qt::Key_Return, QStringLiteral("renamed")},
+        {"cancelled", QStringLiteral("other"), Qt::Key_Escape, QStringLiteral("renamed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentRow(1);
+        list->sendEditCharacter();  // what the menu command does on Enter's press
+        CEditHelper* editor = list->editor();
+        ASSERT_NE(editor, nullptr);
+        QCoreApplication::processEvents();
+        QKeyEvent menuEnterUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &menuEnterUp);
+        EXPECT_EQ(list->editor(), editor) << "ended by a release whose press it never had";
+        editor->setText(c.typed);
+        key(editor, c.end);
+        EXPECT_EQ(list->editor(), nullptr);
+        EXPECT_EQ(list->rowText(1), c.after);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list->hasFocus()) << "the keyboard went to another control: "
+                                      << (before->hasFocus() || next->hasFocus());
+    }
+    EXPECT_EQ(edited, std::vector<QString>{QStringLiteral("renamed")});
 }
 
 // The macro page in a page view with the generated skin: its widgets over the editor.
