@@ -2,6 +2,7 @@
 
 #include "platform/qt/screen_area.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -426,6 +427,9 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     page->rightButtonReleased(EditorList::LedDetail, 2, page->ledList()->mapToGlobal(QPoint(5, 30)));
     ASSERT_NE(page->ledPopup(), nullptr);
     EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepColour);
+    // Named for assistive technology by what it chooses (the language is English here).
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->ledPopup())->text(QAccessible::Name),
+              QStringLiteral("LED step colour"));
     // A popup of the main window at the list's left edge and the click's height, in the
     // window's coordinates.
     EXPECT_EQ(page->ledPopup()->windowType(), Qt::Popup);
@@ -439,6 +443,8 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     page->rightButtonReleased(EditorList::LedDetail, 1, page->ledList()->mapToGlobal(QPoint(5, 20)));
     ASSERT_NE(page->ledPopup(), nullptr);
     EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepMode);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->ledPopup())->text(QAccessible::Name),
+              QStringLiteral("LED step mode"));
     editor.chooseLedStepMode(2);
     EXPECT_EQ(macro.ledBlocks[0].bytes[4], 2);
     EXPECT_EQ(page->ledList()->rowText(1), QStringLiteral("[Mode ]: Constantly"));

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/session.h"
+#include "config/ui_language.h"
 #include "dialogs/led_step_menu.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "editor/editor_menus.h"
@@ -366,6 +367,10 @@ void MacroPage::openLedPopup(EditorMenu menu, QPoint globalPos) {
     const MenuDlgSkin skin{&m_host.pictures(), m_host.skinFolder(), m_host.interfaceFont()};
     QWidget* window = m_host.window();
     m_ledPopup = new CMenuDlg(skin, mode, 0, std::move(rows), window);
+    const bool english = isEnglish(language);
+    m_ledPopup->setAccessibleName(menu == EditorMenu::LedStepMode
+                                      ? (english ? QStringLiteral("LED step mode") : QStringLiteral("LED 步骤模式"))
+                                      : (english ? QStringLiteral("LED step colour") : QStringLiteral("LED 步骤颜色")));
     // In the window's coordinates: at the list's left edge, at the height of the click,
     // as wide as the list reaches from the window's left edge.
     QWidget* viewport = m_ledList->viewport();
