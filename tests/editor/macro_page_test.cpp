@@ -12,6 +12,7 @@
 
 #include "dialogs/qt/button_menu_popups.h"
 #include "editor/editor_menus.h"
+#include "editor/list_row_look.h"
 #include "editor/qt/list_box_xi.h"
 #include "editor/qt/macro_page.h"
 #include "macro/macro_file.h"
@@ -234,6 +235,14 @@ TEST_F(MacroPageTest, ListsShowTheEditorsRowsAndSelections) {
                   QString::fromUtf16(row.text.data(), static_cast<qsizetype>(row.text.size())));
         EXPECT_EQ(page->eventList()->GetItemStyle(i), row.style);
     }
+    // Assistive technology reads the rows as the lists give them, with what the icons show.
+    QAccessibleInterface* events = QAccessible::queryAccessibleInterface(page->eventList());
+    ASSERT_NE(events, nullptr);
+    ASSERT_GT(events->childCount(), 1);
+    EXPECT_EQ(events->child(0)->text(QAccessible::Name),
+              QString::fromStdU16String(listRowSpokenText(ListRowKind::EventList, editor.eventRows()[0].style,
+                                                          editor.eventRows()[0].text, session().uiLanguage())));
+    EXPECT_TRUE(events->child(1)->text(QAccessible::Name).startsWith(QStringLiteral("Pause ")));
     EXPECT_EQ(page->eventList()->currentRow(), 0);
     EXPECT_EQ(page->macroList()->currentRow(), editor.macroRowSelected());
     EXPECT_TRUE(page->repeatField()->isEnabled() ||

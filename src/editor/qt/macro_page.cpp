@@ -13,6 +13,7 @@
 #include "dialogs/led_step_menu.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "editor/editor_menus.h"
+#include "editor/list_row_look.h"
 #include "skin/main_layouts.h"
 #include "skin/qt/main_page_view.h"
 #include "skin/qt/page_view.h"
@@ -415,8 +416,15 @@ void MacroPage::fill(CListBoxXI& box, const std::vector<ListRow>& rows) {
     box.setUpdatesEnabled(false);
     box.EndEdit(false);
     box.ResetItems();
+    const ListRowKind kind = box.kind() == ListBoxKind::MacroList   ? ListRowKind::MacroList
+                             : box.kind() == ListBoxKind::EventList ? ListRowKind::EventList
+                                                                    : ListRowKind::LedDetail;
     for (const ListRow& row : rows) {
-        box.AddItem(qstr(row.text), row.style);
+        const int at = box.AddItem(qstr(row.text), row.style);
+        if (QListWidgetItem* item = box.item(at)) {
+            item->setData(Qt::AccessibleTextRole,
+                          qstr(listRowSpokenText(kind, row.style, row.text, m_session.uiLanguage())));
+        }
     }
     box.setUpdatesEnabled(true);
 }
