@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "skin/rgb.h"
 
-// How a row of the macro page's lists is drawn: colours, indent and where its text starts.
+// How a row of the macro page's lists is drawn (colours, indent and where its text starts)
+// and how assistive technology reads it.
 namespace gm {
 
 inline constexpr Rgb kListSelectedBackground{93, 93, 93};
@@ -25,5 +28,11 @@ struct ListRowLook {
 // iconWidth: the width of the icon drawn for the row, 0 when it has none.
 ListRowLook listRowLook(ListRowKind kind, std::int32_t style, bool selected, bool hasImageList,
                         int iconWidth);
+
+// The row as a screen reader says it, in the interface language: what only its icon or
+// its indent shows is put into words (a group and whether it is unfolded, a key's press
+// or release, a pause); the text itself is kept.
+std::u16string listRowSpokenText(ListRowKind kind, std::int32_t style, std::u16string_view text,
+                                 std::int32_t uiLanguage);
 
 }  // namespace gm

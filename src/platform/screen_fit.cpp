@@ -110,4 +110,29 @@ ScreenRect placeBesideOwner(int ownerWidth, int ownerHeight, int dy, int width, 
     return placed;
 }
 
+ScreenRect placeSubmenuInOwner(const ScreenRect* chain, int levels, int dy, int width, int height,
+                               const PopupOwner& owner) {
+    const int ownerWidth = chain != nullptr && levels > 0 ? chain[levels - 1].width : 0;
+    if (owner.area.width <= 0 || owner.area.height <= 0 || ownerWidth == 0) {
+        return {ownerWidth, dy, width, height};
+    }
+    ScreenRect placed = placeSubmenu(chain, levels, owner.y + dy, width, height, owner.area);
+    placed.x -= owner.x;
+    placed.y -= owner.y;
+    return placed;
+}
+
+ScreenRect placeDropDown(const ScreenRect& wanted, int anchorTop, const PopupOwner& owner) {
+    if (owner.area.width <= 0 || owner.area.height <= 0) {
+        return wanted;
+    }
+    const bool roomBelow = owner.y + wanted.bottom() <= owner.area.bottom();
+    const bool roomAbove = owner.y + anchorTop - wanted.height >= owner.area.y;
+    ScreenRect placed = wanted;
+    if (!roomBelow && roomAbove) {
+        placed.y = anchorTop - wanted.height;
+    }
+    return placeInOwner(placed, owner);
+}
+
 }  // namespace gm

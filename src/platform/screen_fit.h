@@ -61,4 +61,17 @@ ScreenRect placeInOwner(const ScreenRect& wanted, const PopupOwner& owner);
 ScreenRect placeBesideOwner(int ownerWidth, int ownerHeight, int dy, int width, int height,
                             const PopupOwner& owner);
 
+// A next level of width x height beside the last level of an open chain (screen
+// rectangles, the first level first; the last is the owner), dy below the owner's top,
+// as placeSubmenu puts it: the chain's direction kept, no level covered where a side
+// allows. In the owner's coordinates; without an area at the owner's right edge.
+ScreenRect placeSubmenuInOwner(const ScreenRect* chain, int levels, int dy, int width, int height,
+                               const PopupOwner& owner);
+
+// A list that drops down from an anchor (a button): wanted is its place right under the
+// anchor, whose top is anchorTop, both in the owner's coordinates. Where the screen has no
+// room below but room above the anchor, it opens upwards, its bottom on the anchor's top;
+// then it is kept on the screen as placeInOwner does.
+ScreenRect placeDropDown(const ScreenRect& wanted, int anchorTop, const PopupOwner& owner);
+
 }  // namespace gm

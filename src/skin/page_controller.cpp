@@ -17,6 +17,7 @@ constexpr std::int32_t kAdvancedHitLast = 137;
 constexpr std::int32_t kMacroHitLast = 19;
 constexpr std::int32_t kLightingHitLast = 70;
 constexpr std::int32_t kPopupHeight = 360;
+constexpr std::int32_t kLightingModeEntry = 35;  // the lighting mode's drop-down box
 
 // Bar entries.
 constexpr std::int32_t kMinimise = 0;
@@ -321,8 +322,16 @@ PopupPlacement PageController::lightingModeMenuPlacement() const {
     if (m_model.layouts == nullptr) {
         return {};
     }
-    const SkinButton& b = m_model.layouts->lighting.button(35);
+    const SkinButton& b = m_model.layouts->lighting.button(kLightingModeEntry);
     return {b.left, b.top + b.height, b.width, kPopupHeight};
+}
+
+std::int32_t PageController::assignmentMenuAnchorTop() const {
+    return m_model.layouts != nullptr ? m_model.layouts->main.button(m_state.assignmentSlotItem).top : 0;
+}
+
+std::int32_t PageController::lightingModeMenuAnchorTop() const {
+    return m_model.layouts != nullptr ? m_model.layouts->lighting.button(kLightingModeEntry).top : 0;
 }
 
 void PageController::closePopup() {

@@ -57,6 +57,10 @@ public:
     // Where the popups open, in client coordinates.
     PopupPlacement assignmentMenuPlacement(std::int32_t slotItem) const;
     PopupPlacement lightingModeMenuPlacement() const;
+    // The top of the entry each of them drops down from: where the screen has no room
+    // below the entry, the popup opens above it.
+    std::int32_t assignmentMenuAnchorTop() const;
+    std::int32_t lightingModeMenuAnchorTop() const;
 
     // The slot the open assignment menu edits.
     int assignmentSlot() const { return m_state.assignmentSlotItem - kFirstSlotEntry; }

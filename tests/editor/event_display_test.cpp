@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "config/ui_language.h"
 #include "dialogs/keyset_key_name.h"
 #include "editor/event_display.h"
 #include "editor/list_row_look.h"
@@ -203,6 +204,32 @@ TEST(ListRowLook, IndentsTextOffsetsAndColours) {
         EXPECT_EQ(look.textOffset, c.textOffset) << c.style;
         EXPECT_EQ(look.background, c.selected ? kListSelectedBackground : kListBackground);
         EXPECT_EQ(look.text, c.selected ? kListSelectedText : kListText);
+    }
+}
+
+TEST(ListRowSpokenTextTest, ScreenReadersHearWhatOnlyTheIconsAndIndentsShow) {
+    struct Case {
+        ListRowKind kind;
+        std::int32_t style;
+        std::u16string_view text;
+        std::u16string_view english;
+        std::u16string_view chinese;
+    };
+    const Case cases[] = {
+        {ListRowKind::MacroList, 0, u"Game", u"Game, group, folded", u"Game，分组，已折叠"},
+        {ListRowKind::MacroList, 1, u"Game", u"Game, group, unfolded", u"Game，分组，已展开"},
+        {ListRowKind::MacroList, 2, u"Rapid click", u"Rapid click", u"Rapid click"},
+        {ListRowKind::EventList, 1, u"H", u"H, press", u"H，按下"},
+        {ListRowKind::EventList, 2, u"H", u"H, release", u"H，松开"},
+        {ListRowKind::EventList, 0, u"    77ms", u"Pause 77ms", u"延时 77ms"},
+        {ListRowKind::EventList, -1, u"    20ms", u"Pause 20ms", u"延时 20ms"},  // the last pause
+        {ListRowKind::EventList, 3, u"[X+]:5,[Y-]:2", u"[X+]:5,[Y-]:2", u"[X+]:5,[Y-]:2"},
+        {ListRowKind::EventList, 0, u"[Delay]", u"[Delay]", u"[Delay]"},  // an event without icon
+        {ListRowKind::LedDetail, -1, u"[Mode ]: Neon", u"[Mode ]: Neon", u"[Mode ]: Neon"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(listRowSpokenText(c.kind, c.style, c.text, kLanguageEnglish), c.english);
+        EXPECT_EQ(listRowSpokenText(c.kind, c.style, c.text, kLanguageChinese), c.chinese);
     }
 }
 

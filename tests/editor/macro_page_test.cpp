@@ -2,14 +2,17 @@
 
 #include "platform/qt/screen_area.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "dialogs/qt/button_menu_popups.h"
 #include "editor/editor_menus.h"
+#include "editor/list_row_look.h"
 #include "editor/qt/list_box_xi.h"
 #include "editor/qt/macro_page.h"
 #include "macro/macro_file.h"
@@ -113,6 +116,60 @@ TEST_F(ListBoxTest, InPlaceEditCommitsOrCancels) {
     }
 }
 
+// A menu command chosen with Enter opens the editor on the key's press: the key's
+// release then comes up in the editor, which must not take it for its own Enter. When an
+// edit ends, the keyboard stays on the list instead of going on to the next control.
+TEST(ListBoxEditKeysTest, TheEnterThatOpenedTheEditorDoesNotEndItAndTheFocusStaysOnTheList) {
+    pagesApp();
+    QWidget window;
+    // Controls before and after the list: the editor, made last, comes last in the chain.
+    auto* before = new QLineEdit(&window);
+    auto* list = new CListBoxXI(ListBoxKind::MacroList, &window);
+    auto* next = new QLineEdit(&window);
+    before->setGeometry(0, 0, 200, 30);
+    list->setGeometry(0, 40, 200, 200);
+    next->setGeometry(0, 250, 200, 30);
+    for (int i = 0; i < 3; ++i) list->AddItem(QStringLiteral("row %1").arg(i), i);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    list->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->hasFocus()) << "the platform gives no focus";
+    std::vector<QString> edited;
+    QObject::connect(list, &CListBoxXI::rowEdited, [&](int, const QString& text) { edited.push_back(text); });
+
+    struct Case {
+        const char* name;
+        QString typed;
+        Qt::Key end;
+        QString after;
+    };
+    const Case cases[] = {
+        {"renamed", QStringLiteral("renamed"), Qt::Key_Return, QStringLiteral("renamed")},
+        {"unchanged", QStringLiteral("renamed"), Qt::Key_Return, QStringLiteral("renamed")},
+        {"cancelled", QStringLiteral("other"), Qt::Key_Escape, QStringLiteral("renamed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setCurrentRow(1);
+        list->sendEditCharacter();  // what the menu command does on Enter's press
+        CEditHelper* editor = list->editor();
+        ASSERT_NE(editor, nullptr);
+        QCoreApplication::processEvents();
+        QKeyEvent menuEnterUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &menuEnterUp);
+        EXPECT_EQ(list->editor(), editor) << "ended by a release whose press it never had";
+        editor->setText(c.typed);
+        key(editor, c.end);
+        EXPECT_EQ(list->editor(), nullptr);
+        EXPECT_EQ(list->rowText(1), c.after);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list->hasFocus()) << "the keyboard went to another control: "
+                                      << (before->hasFocus() || next->hasFocus());
+    }
+    EXPECT_EQ(edited, std::vector<QString>{QStringLiteral("renamed")});
+}
+
 // The macro page in a page view with the generated skin: its widgets over the editor.
 class MacroPageTest : public ::testing::Test {
 protected:
@@ -178,6 +235,14 @@ TEST_F(MacroPageTest, ListsShowTheEditorsRowsAndSelections) {
                   QString::fromUtf16(row.text.data(), static_cast<qsizetype>(row.text.size())));
         EXPECT_EQ(page->eventList()->GetItemStyle(i), row.style);
     }
+    // Assistive technology reads the rows as the lists give them, with what the icons show.
+    QAccessibleInterface* events = QAccessible::queryAccessibleInterface(page->eventList());
+    ASSERT_NE(events, nullptr);
+    ASSERT_GT(events->childCount(), 1);
+    EXPECT_EQ(events->child(0)->text(QAccessible::Name),
+              QString::fromStdU16String(listRowSpokenText(ListRowKind::EventList, editor.eventRows()[0].style,
+                                                          editor.eventRows()[0].text, session().uiLanguage())));
+    EXPECT_TRUE(events->child(1)->text(QAccessible::Name).startsWith(QStringLiteral("Pause ")));
     EXPECT_EQ(page->eventList()->currentRow(), 0);
     EXPECT_EQ(page->macroList()->currentRow(), editor.macroRowSelected());
     EXPECT_TRUE(page->repeatField()->isEnabled() ||
@@ -371,6 +436,9 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     page->rightButtonReleased(EditorList::LedDetail, 2, page->ledList()->mapToGlobal(QPoint(5, 30)));
     ASSERT_NE(page->ledPopup(), nullptr);
     EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepColour);
+    // Named for assistive technology by what it chooses (the language is English here).
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->ledPopup())->text(QAccessible::Name),
+              QStringLiteral("LED step colour"));
     // A popup of the main window at the list's left edge and the click's height, in the
     // window's coordinates.
     EXPECT_EQ(page->ledPopup()->windowType(), Qt::Popup);
@@ -384,6 +452,8 @@ TEST_F(MacroPageTest, LedStepPopupsOpenFromTheDetailListAndCloseWithTheSelection
     page->rightButtonReleased(EditorList::LedDetail, 1, page->ledList()->mapToGlobal(QPoint(5, 20)));
     ASSERT_NE(page->ledPopup(), nullptr);
     EXPECT_EQ(page->ledPopup()->mode(), MenuDlgMode::LedStepMode);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->ledPopup())->text(QAccessible::Name),
+              QStringLiteral("LED step mode"));
     editor.chooseLedStepMode(2);
     EXPECT_EQ(macro.ledBlocks[0].bytes[4], 2);
     EXPECT_EQ(page->ledList()->rowText(1), QStringLiteral("[Mode ]: Constantly"));

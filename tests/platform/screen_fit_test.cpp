@@ -130,5 +130,46 @@ TEST(ScreenFitTest, NextLevelsArePlacedBesideTheirOwnerLevel) {
     }
 }
 
+TEST(ScreenFitTest, ThirdLevelsFollowTheChainInTheOwnersCoordinates) {
+    // A first level flipped left of nothing (near the right edge), its second level left of
+    // it; the third level opens from the second, in the second's coordinates.
+    const std::vector<ScreenRect> chain{{1060, 450, 220, 350}, {900, 557, 160, 151}};
+    const PopupOwner second{900, 557, kScreen};
+    const ScreenRect third = placeSubmenuInOwner(chain.data(), 2, 0, 160, 193, second);
+    EXPECT_EQ(third, (ScreenRect{-160, 0, 160, 193})) << "left of the second level, not over the first";
+    // Going right, room on the right: at the owner's right edge.
+    const std::vector<ScreenRect> rightward{{100, 100, 220, 350}, {320, 208, 160, 151}};
+    EXPECT_EQ(placeSubmenuInOwner(rightward.data(), 2, 30, 160, 193, {320, 208, kScreen}),
+              (ScreenRect{160, 30, 160, 193}));
+    // Moved up from the bottom, still beside its owner.
+    EXPECT_EQ(placeSubmenuInOwner(rightward.data(), 2, 30, 160, 193, {320, 700, kScreen}),
+              (ScreenRect{160, -93, 160, 193}));
+    // Wayland: the compositor's to place, at the owner's right edge as asked.
+    EXPECT_EQ(placeSubmenuInOwner(chain.data(), 2, 30, 160, 193, {900, 557, {}}),
+              (ScreenRect{160, 30, 160, 193}));
+}
+
+TEST(ScreenFitTest, DropDownsOpenAboveTheirButtonWhenTheScreenHasNoRoomBelow) {
+    // A button from y 371 to 406 of a window; the list is 351 high and wanted at its bottom.
+    const ScreenRect wanted{641, 406, 221, 351};
+    struct Case {
+        const char* what;
+        PopupOwner owner;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"room below: under the button", {100, 20, kScreen}, wanted},
+        {"no room below: above it", {100, 95, kScreen}, {641, 20, 221, 351}},
+        {"above reaches a top panel exactly", {100, 95, {0, 115, 1280, 685}}, {641, 20, 221, 351}},
+        {"room on neither side: moved up only as far as needed", {100, 95, {0, 200, 1280, 600}},
+         {641, 354, 221, 351}},
+        {"moved left as well near the right edge", {700, 95, kScreen}, {359, 20, 221, 351}},
+        {"Wayland: as wanted (the compositor flips it)", {100, 95, {}}, wanted},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeDropDown(wanted, 371, c.owner), c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace gm

@@ -230,6 +230,8 @@ TEST_F(EditHelperTest, AListMayDeleteItsEditorWhileHandlingTheNotice) {
     } list;
     auto* edit = new CEditHelper(&list);
     list.editor = edit;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &release);
     EXPECT_EQ(list.editor, nullptr);

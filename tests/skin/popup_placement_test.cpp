@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "config/ui_language.h"
 #include "dialogs/qt/button_menu_popups.h"
+#include "dialogs/qt/mac_sel_menu_dlg.h"
+#include "dialogs/qt/sub_menu_dlg.h"
+#include "dialogs/qt/menu_dlg.h"
 #include "dialogs/sub_menu_switch.h"
 #include "platform/qt/screen_area.h"
 #include "skin/page_test_host.h"
@@ -108,6 +113,99 @@ TEST_F(PopupPlacementTest, MenusStayOnTheScreenAndSubmenusOpenOnTheOtherSide) {
     sub = only<CSubMenuDlg>(host.window());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->pos(), menu->pos() + QPoint(menu->width(), 4 * menu->menuGeometry().rowHeight()));
+}
+
+TEST_F(PopupPlacementTest, AtTheScreensBottomRightTheMenuOpensAboveItsSlotAndItsLevelsGoLeft) {
+    host.session().currentProfile() = 1;
+    // The whole window on the screen, in its bottom-right corner: no room below the lower
+    // slots of the right column, nor right of the menus.
+    const QRect screen(0, 0, 1280, 800);
+    ScopedScreenArea area(screen);
+    host.window()->move(270, 95);
+    const SkinButton& slot = mainEntry(27);
+    const QRect slotOnScreen(host.window()->mapToGlobal(QPoint(slot.left, slot.top)),
+                             QSize(slot.width, slot.height));
+    CMenuDlg* menu = openMenuOfSlot(27);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GT(slotOnScreen.bottom() + menu->height(), screen.bottom()) << "the case needs no room below";
+    EXPECT_TRUE(inside(menu->placedRect(), screen));
+    EXPECT_EQ(menu->placedRect().bottom() + 1, slotOnScreen.top()) << "above the slot, which stays in sight";
+    EXPECT_EQ(menu->placedRect().left(), slotOnScreen.left() + 1);
+
+    hoverRow(menu, 9);  // the macro groups
+    CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->placedRect().right() + 1, menu->placedRect().left()) << "left of the menu";
+    hoverRow(sub, 1);
+    MacSelMenuDlg* list = only<MacSelMenuDlg>(host.window());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->placedRect().right() + 1, sub->placedRect().left()) << "on to the left, not back over the menu";
+    EXPECT_FALSE(list->placedRect().intersects(menu->placedRect()));
+    EXPECT_TRUE(inside(list->placedRect(), screen));
+    EXPECT_EQ(list->pos(), list->placedRect().topLeft());
+    view().dismissPopups();
+    settle();
+
+    // Where there is room below, the menu stays under its slot.
+    host.window()->move(200, 20);
+    menu = openMenuOfSlot(27);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->placedRect().top(), host.window()->mapToGlobal(QPoint(0, slot.top + slot.height)).y());
+    view().dismissPopups();
+    settle();
+}
+
+TEST_F(PopupPlacementTest, ScreenReadersHearWhatAPopupChoosesInTheInterfaceLanguage) {
+    // Not the window titles the program finds its levels by ("MainMenuDlg", "SubMenuDlg").
+    host.session().currentProfile() = 1;
+    ScopedScreenArea area(QRect(0, 0, 3000, 3000));
+    const auto nameOf = [](QWidget* popup) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(popup);
+        return iface != nullptr ? iface->text(QAccessible::Name) : QString();
+    };
+    struct Case {
+        std::int32_t language;
+        QString menu;
+        QString lighting;
+    };
+    const Case cases[] = {
+        {kLanguageEnglish, QStringLiteral("Functions of K3"), QStringLiteral("Lighting mode")},
+        {kLanguageChinese, QStringLiteral("K3 的功能"), QStringLiteral("灯光模式")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        host.session().uiLanguage() = c.language;
+        host.reloadLayouts();
+        view().layoutsChanged();
+        CMenuDlg* menu = openMenuOfSlot(22);  // K3
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(nameOf(menu), c.menu);
+        hoverRow(menu, 9);  // the macro groups
+        CSubMenuDlg* sub = only<CSubMenuDlg>(host.window());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(nameOf(sub), menu->rowText(9));
+        hoverRow(sub, 1);
+        MacSelMenuDlg* list = only<MacSelMenuDlg>(host.window());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(nameOf(list), sub->rowText(1)) << "the group it lists";
+        EXPECT_FALSE(nameOf(list).isEmpty());
+        view().dismissPopups();
+        settle();
+
+        view().showPage(3);
+        const SkinButton& mode = host.layouts().lighting.button(35);
+        const QPoint p(mode.left + mode.width / 2, mode.top + mode.height / 2);
+        view().mouseMove(p, Qt::NoButton);
+        view().mousePress(p, host.window()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton);
+        view().mouseRelease(p, Qt::LeftButton, Qt::NoButton);
+        settle();
+        CMenuDlg* lighting = only<CMenuDlg>(host.window());
+        ASSERT_NE(lighting, nullptr);
+        EXPECT_EQ(nameOf(lighting), c.lighting);
+        view().dismissPopups();
+        settle();
+        view().showPage(0);
+    }
 }
 
 TEST_F(PopupPlacementTest, AnOpenSubmenuWaitsBeforeItChangesAndStaysWhenThePointerArrives) {

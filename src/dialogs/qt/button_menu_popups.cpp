@@ -1,6 +1,7 @@
 #include "dialogs/qt/button_menu_popups.h"
 
 #include "app/session.h"
+#include "config/ui_language.h"
 #include "dialogs/led_mode_menu.h"
 #include "dialogs/sub_menu_switch.h"
 #include "dialogs/qt/popup_accessible.h"
@@ -77,6 +78,14 @@ ButtonMenuNames ButtonMenuPopups::names() {
     return names;
 }
 
+namespace {
+
+QString qtext(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
 ButtonMenuTarget ButtonMenuPopups::target() {
     const PageModel& model = m_controller.model();
     return {model.record, model.profile(), m_controller.assignmentSlot(), model.keyCount()};
@@ -113,7 +122,11 @@ void ButtonMenuPopups::openAssignmentMenu(QPoint inWindow, QSize size) {
     rows.lost = [this] { chainLost(); };
     rows.openNext = [this](int row) { return openSubMenuByKey(row); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::ButtonFunction, 0, std::move(rows), m_host.window());
-    m_menu->openAt(inWindow, size, m_host.screenOrigin());
+    // Assistive technology names a popup by what it chooses, not by its window title.
+    const QString slot = QStringLiteral("K%1").arg(m_controller.assignmentSlot() + 1);
+    m_menu->setAccessibleName(isEnglish(m_controller.model().language()) ? QStringLiteral("Functions of %1").arg(slot)
+                                                                         : QStringLiteral("%1 的功能").arg(slot));
+    m_menu->openDropDown(inWindow, size, m_controller.assignmentMenuAnchorTop(), m_host.screenOrigin());
 }
 
 void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
@@ -132,7 +145,8 @@ void ButtonMenuPopups::openLightingModeMenu(QPoint inWindow, QSize size) {
     rows.dismiss = [this] { dismiss(); };
     rows.lost = [this] { chainLost(); };
     m_menu = new CMenuDlg(skin(), MenuDlgMode::LightingMode, 0, std::move(rows), m_host.window());
-    m_menu->openAt(inWindow, size, m_host.screenOrigin());
+    m_menu->setAccessibleName(isEnglish(language) ? QStringLiteral("Lighting mode") : QStringLiteral("灯光模式"));
+    m_menu->openDropDown(inWindow, size, m_controller.lightingModeMenuAnchorTop(), m_host.screenOrigin());
 }
 
 void ButtonMenuPopups::menuPainted(int hoveredRow) {
@@ -261,6 +275,7 @@ void ButtonMenuPopups::openSubMenu(int parentRow) {
     };
     m_subMenu = new CSubMenuDlg(skin(), parentRow, groups, subMenuRowCount(parentRow, m_names),
                                 std::move(rows), m_menu);
+    m_subMenu->setAccessibleName(qtext(buttonMenuRowText(parentRow, m_names)));
     const int dy = subMenuOffsetRows(parentRow, m_names) * m_menu->menuGeometry().rowHeight();
     m_subMenu->openBeside(dy, kNextLevelSize);
 }
@@ -294,6 +309,7 @@ void ButtonMenuPopups::openMacroList(int groupRow) {
     };
     m_macroList = new MacSelMenuDlg(skin(), groupRow, macroListRowCount(groupRow, m_names),
                                     std::move(rows), m_subMenu);
+    m_macroList->setAccessibleName(qtext(subMenuRowText(m_subMenu->parentRow(), groupRow, m_names)));
     const int dy = m_subMenu->rowScroll().rowTop(groupRow);  // where the row is shown
     m_macroList->openBeside(dy, kNextLevelSize);
 }

@@ -28,6 +28,7 @@ void CEditHelper::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+        m_endKeyDown = event->key();
         event->accept();
         return;
     default:
@@ -36,7 +37,11 @@ void CEditHelper::keyPressEvent(QKeyEvent* event) {
 }
 
 void CEditHelper::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) {
+    // Only the release of a key pressed here ends the edit: the Enter that chose the menu
+    // command opening the editor comes up in it, and is not its own.
+    const bool ownKey = event->key() == m_endKeyDown;
+    if (!event->isAutoRepeat() && ownKey) {
+        m_endKeyDown = 0;
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

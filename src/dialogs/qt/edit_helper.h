@@ -22,7 +22,7 @@ private:
 };
 
 // The one-line editor a list places over a row. Enter commits, Escape cancels (on the
-// key's release), and losing the focus commits; each reports to the parent list with
+// release of the key pressed in the editor), and losing the focus commits; each reports to the parent list with
 // EditEndEvent and with editEnded().
 class CEditHelper : public QLineEdit {
     Q_OBJECT
@@ -40,6 +40,8 @@ protected:
 private:
     // False when the editor was deleted while its list handled the notice.
     bool sendEditEnd(bool commit);
+
+    int m_endKeyDown = 0;  // Enter or Escape pressed in the editor, until its release
 };
 
 }  // namespace gm

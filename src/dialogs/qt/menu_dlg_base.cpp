@@ -1,6 +1,7 @@
 #include "dialogs/qt/menu_dlg_base.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -102,14 +103,31 @@ void MenuDlgBase::openAt(QPoint inOwner, QSize size, std::optional<QPoint> owner
     placeAndShow(toQRect(placeInOwner(wanted, owner)), origin);
 }
 
+void MenuDlgBase::openDropDown(QPoint inOwner, QSize size, int anchorTop,
+                               std::optional<QPoint> ownerTopLeft) {
+    const QSize cut = cutSize(size);
+    const QPoint origin = ownerTopLeft.value_or(ownerOrigin());
+    const PopupOwner owner = popupOwnerAt(origin, origin + inOwner);
+    const ScreenRect wanted{inOwner.x(), inOwner.y(), cut.width(), cut.height()};
+    placeAndShow(toQRect(placeDropDown(wanted, anchorTop, owner)), origin);
+}
+
 void MenuDlgBase::openBeside(int dy, QSize size) {
     const QSize cut = cutSize(size);
     const QWidget* anchor = parentWidget();
     const QSize anchorSize = anchor != nullptr ? anchor->size() : QSize();
     const QPoint origin = ownerOrigin();
     const PopupOwner owner = popupOwnerAt(origin, origin + QPoint(anchorSize.width(), dy));
-    placeAndShow(toQRect(placeBesideOwner(anchorSize.width(), anchorSize.height(), dy, cut.width(),
-                                          cut.height(), owner)),
+    // The open chain as placed on the screen, the first level first; the owner level last.
+    std::vector<ScreenRect> chain;
+    for (const MenuDlgBase* level = lowerLevel(); level != nullptr; level = level->lowerLevel()) {
+        chain.insert(chain.begin(), toScreenRect(level->m_placed));
+    }
+    if (chain.empty() || chain.back().width != anchorSize.width()) {
+        chain.assign(1, ScreenRect{origin.x(), origin.y(), anchorSize.width(), anchorSize.height()});
+    }
+    placeAndShow(toQRect(placeSubmenuInOwner(chain.data(), static_cast<int>(chain.size()), dy,
+                                             cut.width(), cut.height(), owner)),
                  origin);
 }
 

@@ -76,9 +76,14 @@ public:
     // opens on: moved left or up only when it would not fit. ownerTopLeft: where the
     // owner really is on the screen, when the opener knows it better than the toolkit.
     void openAt(QPoint inOwner, QSize size, std::optional<QPoint> ownerTopLeft = std::nullopt);
+    // As openAt, for a list under a button whose top is anchorTop (owner's coordinates):
+    // where the screen has no room below the button but room above it, it opens upwards.
+    void openDropDown(QPoint inOwner, QSize size, int anchorTop,
+                      std::optional<QPoint> ownerTopLeft = std::nullopt);
     // A next level, opened with the level before it as owner: beside it (at its right
     // edge, or its left edge when the screen has no room on the right), its top dy below
-    // the owner's top.
+    // the owner's top. A third level goes on in the direction the second took and covers
+    // no level of the chain where the screen allows.
     void openBeside(int dy, QSize size);
     // Closes the popup on its opener's behalf (not a loss).
     void closeLevel();

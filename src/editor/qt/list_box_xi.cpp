@@ -173,7 +173,11 @@ void CListBoxXI::closeEditor() {
     CEditHelper* editor = m_editor.data();
     m_editor = nullptr;
     if (editor != nullptr) {
-        // The focus the closing editor gives up reports an end that finds no edit.
+        // The focus the closing editor gives up reports an end that finds no edit. It
+        // goes back to the list, not on to the next control of the window.
+        if (editor->hasFocus()) {
+            setFocus(Qt::OtherFocusReason);
+        }
         editor->hide();
         editor->deleteLater();
     }

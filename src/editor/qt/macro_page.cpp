@@ -9,9 +9,11 @@
 #include <QTimer>
 
 #include "app/session.h"
+#include "config/ui_language.h"
 #include "dialogs/led_step_menu.h"
 #include "dialogs/qt/menu_dlg.h"
 #include "editor/editor_menus.h"
+#include "editor/list_row_look.h"
 #include "skin/main_layouts.h"
 #include "skin/qt/main_page_view.h"
 #include "skin/qt/page_view.h"
@@ -366,6 +368,10 @@ void MacroPage::openLedPopup(EditorMenu menu, QPoint globalPos) {
     const MenuDlgSkin skin{&m_host.pictures(), m_host.skinFolder(), m_host.interfaceFont()};
     QWidget* window = m_host.window();
     m_ledPopup = new CMenuDlg(skin, mode, 0, std::move(rows), window);
+    const bool english = isEnglish(language);
+    m_ledPopup->setAccessibleName(menu == EditorMenu::LedStepMode
+                                      ? (english ? QStringLiteral("LED step mode") : QStringLiteral("LED 步骤模式"))
+                                      : (english ? QStringLiteral("LED step colour") : QStringLiteral("LED 步骤颜色")));
     // In the window's coordinates: at the list's left edge, at the height of the click,
     // as wide as the list reaches from the window's left edge.
     QWidget* viewport = m_ledList->viewport();
@@ -410,8 +416,15 @@ void MacroPage::fill(CListBoxXI& box, const std::vector<ListRow>& rows) {
     box.setUpdatesEnabled(false);
     box.EndEdit(false);
     box.ResetItems();
+    const ListRowKind kind = box.kind() == ListBoxKind::MacroList   ? ListRowKind::MacroList
+                             : box.kind() == ListBoxKind::EventList ? ListRowKind::EventList
+                                                                    : ListRowKind::LedDetail;
     for (const ListRow& row : rows) {
-        box.AddItem(qstr(row.text), row.style);
+        const int at = box.AddItem(qstr(row.text), row.style);
+        if (QListWidgetItem* item = box.item(at)) {
+            item->setData(Qt::AccessibleTextRole,
+                          qstr(listRowSpokenText(kind, row.style, row.text, m_session.uiLanguage())));
+        }
     }
     box.setUpdatesEnabled(true);
 }
