@@ -19,6 +19,7 @@
 #include "macro/macro_fixtures.h"
 #include "platform/ini.h"
 #include "platform/qt/font_setup.h"
+#include "platform/qt/screen_area.h"
 #include "qt/window_fixture.h"
 #include "skin/qt/keyboard_focus.h"
 #include "skin/qt/main_page_view.h"
@@ -154,6 +155,25 @@ TEST_F(DialogGunTest, WeaponListOpensBelowTheNameAndSwitchesTheWeapon) {
     ini::clearCache();
     ASSERT_TRUE(readRecoilMacros(recoilFile(), disk, 0));
     EXPECT_EQ(disk.records[0].value2[1], typed) << "the previous weapon kept its typed strength";
+    dialog->hide();
+}
+
+TEST_F(DialogGunTest, AtTheScreensBottomTheWeaponListOpensAboveTheName) {
+    auto dialog = makeDialog();
+    const SkinLayout& layout = dialog->state().layout();
+    const SkinButton& name = layout.button(kGunNameButton);
+    // The name's bottom 40 pixels above the screen's: no room below for the list.
+    const QRect screen(0, 0, 1280, 800);
+    ScopedScreenArea area(screen);
+    dialog->move(100, screen.bottom() + 1 - 40 - (name.top + name.height));
+    dialog->show();
+    click(*dialog, centreOf(layout.button(kGunListButton)));
+    QPointer<CMenuDlg> list = dialog->weaponList();
+    ASSERT_TRUE(list);
+    const QRect nameOnScreen(dialog->mapToGlobal(QPoint(name.left, name.top)), QSize(name.width, name.height));
+    EXPECT_EQ(list->placedRect().bottom() + 1, nameOnScreen.top()) << "above the name, which stays in sight";
+    EXPECT_EQ(list->placedRect().left(), nameOnScreen.left());
+    EXPECT_GE(list->placedRect().top(), screen.top());
     dialog->hide();
 }
 

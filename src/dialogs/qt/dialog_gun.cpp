@@ -349,9 +349,11 @@ void CDialogGun::openWeaponList() {
     };
     m_weaponList = new CMenuDlg(m_skin, MenuDlgMode::WeaponList, weaponListRowCount(m_table),
                                 std::move(rows), this);
-    // A popup of the dialog, in the dialog's coordinates.
-    const WeaponListPlace place = weaponListPlace(0, 0, m_state.layout().button(kGunNameButton));
-    m_weaponList->openAt(QPoint(place.x, place.y), QSize(kWeaponListWidth, kWeaponListHeight));
+    // A popup of the dialog, in the dialog's coordinates: under the weapon's name, or above
+    // it where the screen has no room below.
+    const SkinButton& name = m_state.layout().button(kGunNameButton);
+    const WeaponListPlace place = weaponListPlace(0, 0, name);
+    m_weaponList->openDropDown(QPoint(place.x, place.y), QSize(kWeaponListWidth, kWeaponListHeight), name.top);
     // The selected weapon is in view also when the list scrolls.
     m_weaponList->rowScroll().scrollToShow(m_state.selectedWeapon() + 1);
 }
