@@ -16,6 +16,10 @@ bool WarningDlgState::mouseMove(int x, int y) {
     return changed;
 }
 
+void WarningDlgState::focusOther() {
+    m_focused = m_focused == kWarningOk ? kWarningCancel : kWarningOk;
+}
+
 int WarningDlgState::releaseResult() const {
     return m_hovered == kWarningOk || m_hovered == kWarningCancel ? m_hovered : 0;
 }

@@ -23,9 +23,19 @@ public:
     std::int32_t hovered() const { return m_hovered; }
     const SkinLayout& layout() const { return m_layout; }
 
+    // The keyboard's button (OK first): Tab, Shift+Tab and the arrows move between the
+    // two, Enter and Space give its result. The ring shows from the first key until the
+    // mouse moves over the box.
+    std::int32_t focused() const { return m_focused; }
+    bool ringShown() const { return m_ring; }
+    void focusOther();
+    void showRing(bool shown) { m_ring = shown; }
+
 private:
     SkinLayout m_layout;
     std::int32_t m_hovered = kWarningNoArea;
+    std::int32_t m_focused = kWarningOk;
+    bool m_ring = false;
 };
 
 }  // namespace gm

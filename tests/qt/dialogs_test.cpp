@@ -89,6 +89,39 @@ TEST_F(WarningDlgTest, ButtonsEndTheBoxOtherAreasDoNot) {
     EXPECT_EQ(clickAt({2, 2}), -kWarningCancel);
 }
 
+// The box with the keyboard alone: Enter and Space take the focused button (OK first),
+// Tab, Shift+Tab and the arrows move between the two once the ring shows, Escape cancels.
+TEST_F(WarningDlgTest, TheKeyboardAnswersTheBox) {
+    const struct {
+        std::vector<int> keys;  // Qt::Key values; Shift+Tab as Key_Backtab
+        int result;
+    } cases[] = {
+        {{Qt::Key_Return}, kWarningOk},
+        {{Qt::Key_Space}, kWarningOk},
+        {{Qt::Key_Tab, Qt::Key_Return}, kWarningOk},  // the first key shows the ring on OK
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Enter}, kWarningCancel},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Space}, kWarningOk},
+        {{Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Return}, kWarningCancel},
+        {{Qt::Key_Escape}, kWarningCancel},
+    };
+    for (const auto& c : cases) {
+        WarningDlg dlg(warningLayout(), m_pictures, m_dir.path(), interfaceFont());
+        bool ringShown = false;
+        QTimer::singleShot(0, &dlg, [&] {
+            for (const int key : c.keys) {
+                const Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+                QKeyEvent press(QEvent::KeyPress, key, mods);
+                QCoreApplication::sendEvent(&dlg, &press);
+                ringShown = ringShown || dlg.state().ringShown();
+                if (!dlg.isVisible()) return;
+            }
+            dlg.reject();
+        });
+        EXPECT_EQ(dlg.exec(), c.result) << c.keys.size() << " keys";
+        EXPECT_EQ(ringShown, c.keys.size() > 1) << c.keys.size() << " keys";
+    }
+}
+
 TEST(KvrMenuTableTest, MeasuresEightPixelsACharacterAndSeparatorsOneHigh) {
     EXPECT_EQ(KvrMenuTable::measure(u"Delete", 32771), (MenuItemSize{48, 20}));
     EXPECT_EQ(KvrMenuTable::measure(u"", kSeparatorItemId), (MenuItemSize{0, 1}));

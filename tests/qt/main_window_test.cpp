@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 
 #include "app/qt/command_line.h"
 #include "app/qt/tray_menus.h"
+#include "dialogs/qt/menu_dlg.h"
 #include "editor/qt/list_box_xi.h"
 #include "editor/qt/macro_page.h"
 #include "macro/macro_file.h"
@@ -388,6 +391,44 @@ TEST_F(NoticeTest, RemovalWhileAPopupIsOpenEndsThePopupToo) {
     EXPECT_EQ(window.runModal(), 0);
     EXPECT_EQ(popupResult, QDialog::Rejected);
     EXPECT_TRUE(window.isEnded());
+}
+
+// The only primary click of the first profile: the warning box asks first, and once it
+// is answered OK (here with Enter) the slot's menu opens and stays open, though the focus
+// passes from the closing box back to the window meanwhile.
+TEST_F(StartupTest, AfterTheWarningIsAnsweredTheSlotsMenuStaysOpen) {
+    CKVR_GMouseDlg& window = makeWindow();
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(processUntil([&] { return window.isActiveWindow(); }));
+    const SkinButton& k1 = window.layouts().main.button(20);
+    const QPointF at(k1.left + k1.width / 2, k1.top + k1.height / 2);
+    bool asked = false;
+    QTimer::singleShot(50, &window, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            asked = true;
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &enter);
+        }
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, at, window.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_TRUE(asked);
+    const auto menuOpen = [&] {
+        const auto menus = window.findChildren<CMenuDlg*>();
+        return !menus.isEmpty() && menus.front()->isVisible();
+    };
+    EXPECT_TRUE(processUntil(menuOpen));
+    // Well past the moment the focus may take to come back.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 400) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(menuOpen()) << "the menu closed when the box did";
+    window.pageView().dismissPopups();
 }
 
 TEST_F(NoticeTest, NoticesForOtherPathsAreIgnored) {

@@ -195,14 +195,32 @@ int CKVR_GMouseApp::probePopups() {
         const SkinButton& entry = lighting ? window.layouts().lighting.button(35)
                                            : window.layouts().main.button(19 + (name[1] - '0'));
         const QPointF at(entry.left + entry.width / 2, entry.top + entry.height / 2);
-        // The press and release a click delivers.
+        // The press and release a click delivers. A click that brings up a modal dialog
+        // (K1 of the first profile warns instead of opening a menu) would wait for an
+        // answer: the dialog is closed after a while and the popup counts as not opened.
         QElapsedTimer timer;
         timer.start();
+        bool modal = false;
+        QTimer closeModal;
+        closeModal.setInterval(500);
+        QObject::connect(&closeModal, &QTimer::timeout, [&modal] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                modal = true;
+                dialog->close();
+            }
+        });
+        closeModal.start();
         for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
             const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
             QMouseEvent event(type, at, window.mapToGlobal(at), button, held, Qt::NoModifier);
             QCoreApplication::sendEvent(&window, &event);
+        }
+        closeModal.stop();
+        if (modal) {
+            std::cout << "popup " << name << " did not open: a dialog came instead\n";
+            ++failures;
+            continue;
         }
         CMenuDlg* popup = nullptr;
         const bool shown = waitFor([&] {

@@ -51,6 +51,7 @@ namespace {
 
 // The size the window takes when the skin has no usable mask picture.
 constexpr QSize kFallbackWindowSize(1000, 700);
+constexpr int kFocusLossDelayMs = 150;  // a window manager gives the focus back well within it
 
 QIcon programIcon() {
     return QIcon(QStringLiteral(":/icons/159.png"));
@@ -104,17 +105,33 @@ CKVR_GMouseDlg::CKVR_GMouseDlg(Session& session, std::u16string commandLine, QWi
         startWatchingNotices();
     });
     // A click on another program or on the desktop takes the focus from the program:
-    // its popups close as menus do.
+    // its popups close as menus do. A moment without a focused window is no such loss: a
+    // dialog of the program closing (the warning box before the slot's menu opens) leaves
+    // none until the window system gives the focus back to the window, so the popups close
+    // only when the focus has not come back by the end of that moment.
+    m_focusLossCheck.setSingleShot(true);
+    m_focusLossCheck.setInterval(kFocusLossDelayMs);
+    connect(&m_focusLossCheck, &QTimer::timeout, this, [this] {
+        if (m_pageView && !ownsActiveWindow()) {
+            m_pageView->dismissPopups();
+        }
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive && m_pageView) {
-            m_pageView->dismissPopups();
+            m_focusLossCheck.start();
         }
     });
     // So does the focus going to a window that is not the program's (its popups and
     // dialogs belong to the main window).
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow*) {
-        if (m_pageView && !ownsActiveWindow()) {
-            m_pageView->dismissPopups();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        // A popup of the program may take the focus while the widget side names no
+        // active window (the dialog before it has just gone): that is no loss either.
+        if (m_pageView && !ownsActiveWindow() && !ownsWindow(focused)) {
+            if (focused != nullptr) {
+                m_pageView->dismissPopups();
+            } else {
+                m_focusLossCheck.start();
+            }
         }
     });
     m_logind = new LogindWatcher(this);
@@ -839,6 +856,23 @@ bool CKVR_GMouseDlg::ownsActiveWindow() const {
     for (const QWidget* w = QApplication::activeWindow(); w != nullptr; w = w->parentWidget()) {
         if (w == this) {
             return true;
+        }
+    }
+    return false;
+}
+
+bool CKVR_GMouseDlg::ownsWindow(const QWindow* window) const {
+    if (window == nullptr) {
+        return false;
+    }
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window) {
+            continue;
+        }
+        for (const QWidget* w = top; w != nullptr; w = w->parentWidget()) {
+            if (w == this) {
+                return true;
+            }
         }
     }
     return false;

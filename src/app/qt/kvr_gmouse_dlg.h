@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/window_drag_gate.h"
 #include "config/config_record.h"
@@ -210,6 +211,8 @@ private:
     void followPointerSoon();
     // Whether a window of the program (the main window or one it owns) is the active one.
     bool ownsActiveWindow() const;
+    // Whether a window is the main window or one of its popups and dialogs.
+    bool ownsWindow(const QWindow* window) const;
 
     Session& m_session;
     std::u16string m_commandLine;
@@ -244,6 +247,8 @@ private:
     bool m_trayStart = false;
     bool m_waiting = false;
     bool m_hiddenToTray = false;
+    // The focus gone from the program's windows: its popups close unless it comes back.
+    QTimer m_focusLossCheck;
     bool m_ended = false;
     int m_endResult = 0;
     QEventLoop* m_loop = nullptr;

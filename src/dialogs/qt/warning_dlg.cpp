@@ -1,10 +1,12 @@
 #include "dialogs/qt/warning_dlg.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "dialogs/qt/popup_shape.h"
+#include "skin/qt/keyboard_focus.h"
 #include "skin/picture_names.h"
 #include "skin/qt/picture_cache.h"
 #include "skin/qt/skin_surface.h"
@@ -27,6 +29,7 @@ WarningDlg::WarningDlg(const SkinLayout& layout, PictureCache& pictures,
       m_font(font) {
     setModal(true);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     const PopupShape shape = popupShapeOf(m_pictures.picture(m_skinFolder / kWarningMaskPicture),
                                           m_pictures.picture(m_skinFolder / kWarningNormalPicture),
@@ -67,11 +70,50 @@ void WarningDlg::paintEvent(QPaintEvent*) {
         }
         drawCentredInButton(painter, b.caption, b, metrics);
     }
+    if (m_state.ringShown()) {
+        drawFocusRing(painter, m_state.layout().button(m_state.focused() - 1).rect());
+    }
+}
+
+bool WarningDlg::focusNextPrevChild(bool) {
+    return false;  // Tab moves between the drawn buttons (keyPressEvent)
+}
+
+void WarningDlg::keyPressEvent(QKeyEvent* event) {
+    const std::optional<PageKey> key = pageKeyOf(event->key(), event->modifiers());
+    if (!key) {
+        QDialog::keyPressEvent(event);  // Escape is cancel
+        return;
+    }
+    switch (*key) {
+    case PageKey::Tab:
+    case PageKey::BackTab:
+    case PageKey::Left:
+    case PageKey::Right:
+    case PageKey::Up:
+    case PageKey::Down:
+        // The ring first shows where the focus is; later keys move it.
+        if (m_state.ringShown()) {
+            m_state.focusOther();
+        }
+        m_state.showRing(true);
+        update();
+        break;
+    case PageKey::Space:
+    case PageKey::Enter:
+        done(m_state.focused());
+        break;
+    default:
+        break;
+    }
+    event->accept();
 }
 
 void WarningDlg::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    if (m_state.mouseMove(p.x(), p.y())) {
+    const bool ring = m_state.ringShown();
+    m_state.showRing(false);  // the mouse took over from the keyboard
+    if (m_state.mouseMove(p.x(), p.y()) || ring) {
         update();
     }
 }

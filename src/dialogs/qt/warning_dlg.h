@@ -27,6 +27,7 @@ public:
     std::int32_t hoveredArea() const { return m_state.hovered(); }
     const SkinLayout& layout() const { return m_state.layout(); }
     const QRegion& windowRegion() const { return m_region; }
+    const WarningDlgState& state() const { return m_state; }
 
     void reject() override;
 
@@ -34,6 +35,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void leaveEvent(QEvent* event) override;
 
 private:
