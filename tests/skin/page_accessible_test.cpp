@@ -427,9 +427,19 @@ TEST_F(PageAccessibleTest, WarningBoxControlsAreNamedAndClickable) {
     ASSERT_GE(box->childCount(), 3);
     EXPECT_EQ(box->child(0)->role(), QAccessible::StaticText);
     EXPECT_FALSE(box->child(0)->text(QAccessible::Name).isEmpty());
+    QAccessibleInterface* ok = box->child(1);
     QAccessibleInterface* cancel = box->child(2);
     EXPECT_EQ(cancel->role(), QAccessible::Button);
     EXPECT_EQ(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
+    // The keyboard's button is said to be focused: OK first, Cancel after a move.
+    EXPECT_TRUE(ok->state().focused);
+    EXPECT_FALSE(cancel->state().focused);
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(&warning, &tab);
+    }
+    EXPECT_FALSE(ok->state().focused);
+    EXPECT_TRUE(cancel->state().focused);
     cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(warning.result(), 2);  // what a click on Cancel ends it with
 }

@@ -102,7 +102,11 @@ std::vector<DrawnItem> warningItems(const WarningDlg& dialog) {
                                                  std::tuple{0, QAccessible::Button, true},
                                                  std::tuple{1, QAccessible::Button, true}}) {
         const SkinButton& b = layout.button(entry);
-        if (!b.isEmpty()) items.push_back({entry, role, qstr(b.caption), rectOf(b), clickable});
+        if (b.isEmpty()) continue;
+        DrawnItem& item = items.emplace_back(DrawnItem{entry, role, qstr(b.caption), rectOf(b), clickable});
+        // Entry 0 is OK (result 1), entry 1 cancel (result 2): the keyboard's button.
+        item.focusable = clickable;
+        item.focused = clickable && dialog.state().focused() == entry + 1;
     }
     return items;
 }

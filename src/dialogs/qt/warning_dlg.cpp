@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "dialogs/qt/popup_shape.h"
+#include "dialogs/qt/skin_dialog_accessible.h"
 #include "skin/qt/keyboard_focus.h"
 #include "skin/picture_names.h"
 #include "skin/qt/picture_cache.h"
@@ -98,6 +99,7 @@ void WarningDlg::keyPressEvent(QKeyEvent* event) {
         }
         m_state.showRing(true);
         update();
+        notifySkinDialog(this);
         break;
     case PageKey::Space:
     case PageKey::Enter:
