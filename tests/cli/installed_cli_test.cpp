@@ -612,6 +612,17 @@ TEST_F(InstalledCli, MessagesFollowTheInterfaceLanguage) {
         std::istringstream lines(r.err);
         for (std::string line; std::getline(lines, line);) {
             EXPECT_TRUE(chineseLine(line)) << setting << "\n" << line;
+            // What the setting takes, at the end of its usage line, is Chinese too where
+            // it has words.
+            const std::string usage = "gmousectl: 用法：";
+            const auto open = line.rfind("（");
+            if (line.starts_with(usage) && open != std::string::npos) {
+                const std::string range = line.substr(open);
+                static const std::regex words("[a-z]{3,}");
+                if (std::regex_search(range, words)) {
+                    EXPECT_TRUE(chineseLine("gmousectl: " + range)) << setting << "\n" << line;
+                }
+            }
         }
     }
     EXPECT_GT(count, 10);
