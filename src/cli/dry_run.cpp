@@ -18,6 +18,31 @@ namespace gm::cli {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Copies a file or folder tree for the dry run. What is neither a folder nor a regular
+// file (a FIFO, a device, a link to one) is not copied, which could block or fail where
+// the real command refuses it by its type: the copy holds a link to it instead, so that
+// the dry run meets the same file and refuses it as the real run does.
+bool copyForDryRun(const fs::path& from, const fs::path& to, std::error_code& ec) {
+    const fs::file_status status = fs::status(from, ec);
+    ec.clear();
+    if (fs::is_directory(status)) {
+        if (!fs::create_directory(to, ec)) return false;
+        for (const auto& entry : fs::directory_iterator(from, ec)) {
+            if (!copyForDryRun(entry.path(), to / entry.path().filename(), ec)) return false;
+        }
+        return !ec;
+    }
+    if (fs::is_regular_file(status)) {
+        return fs::copy_file(from, to, ec);
+    }
+    fs::create_symlink(fs::absolute(from, ec), to, ec);
+    return !ec;
+}
+
+}  // namespace
+
 std::unique_ptr<Sandbox> Sandbox::create(const CliOptions& options, std::string& error) {
     std::unique_ptr<Sandbox> sandbox(new Sandbox());
     std::string pattern = (fs::temp_directory_path() / "gmousectl-dry-run-XXXXXX").string();
@@ -38,8 +63,7 @@ std::unique_ptr<Sandbox> Sandbox::create(const CliOptions& options, std::string&
             continue;  // missing in the copy as well, and reported as the real run would
         }
         fs::create_directories((data / item).parent_path(), ec);
-        fs::copy(source, data / item, fs::copy_options::recursive, ec);
-        if (ec) {
+        if (!copyForDryRun(source, data / item, ec)) {
             error = say("{}: cannot be copied for the dry run: {}", source, ec.message());
             return nullptr;
         }

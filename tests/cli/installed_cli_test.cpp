@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -782,6 +783,18 @@ TEST_F(InstalledCli, DryRunsTellAndLeaveEveryFileAsItWas) {
         EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("gmousectl-dry-run"), std::string::npos) << r.err;
     }
+
+    // A factory file that is a FIFO: the dry run refuses it as reset does, by its type,
+    // without blocking on it or failing to copy it.
+    const fs::path factory = dataFolder / "config" / "configReset.ini";
+    fs::remove(factory);
+    ASSERT_EQ(::mkfifo(factory.c_str(), 0644), 0);
+    const auto real = ctl({"reset"});
+    const auto dry = ctl({"reset", "--dry-run"});
+    EXPECT_EQ(real.exitCode, 1);
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_EQ(dry.err, real.err);
+    EXPECT_NE(real.err.find(factory.string() + ": it is not a regular file."), std::string::npos) << real.err;
 }
 
 TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
