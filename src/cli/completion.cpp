@@ -60,7 +60,7 @@ public:
     const GroupList& groups() {
         if (!m_groupsRead) {
             const MacroFolders folders = macroFoldersFor(m_folders, language());
-            loadGroupIndex(m_groups, folders.macroFolder);
+            loadGroupIndex(m_groups, folders.macroFolder, GroupIndexLoad::AsListed);  // a Tab writes nothing
             loadMacroNames(m_groups, folders.macroFolder);
             m_groupsRead = true;
         }

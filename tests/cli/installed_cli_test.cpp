@@ -861,6 +861,16 @@ TEST_F(InstalledCli, CompletionOffersTheRightValuesAtEveryPosition) {
     EXPECT_NE(r.out.find(macro + "\n"), std::string::npos) << r.out;
     r = ctl({"__complete", "macro", "export", ""});
     EXPECT_NE(r.out.find(group + "\n"), std::string::npos) << r.out;
+
+    // A group whose file has gone: a Tab leaves the group index as it is.
+    const std::string language = list["language"];
+    const fs::path macroFolder = dataFolder / (language == "en" ? "INI_EN" : "INI_CN") / "macro";
+    ASSERT_TRUE(fileExists(macroFolder / (group + ".dat")));
+    fs::remove(macroFolder / (group + ".dat"));
+    const std::string index = readText(macroFolder / "macroGrp.ini");
+    ctl({"__complete", "set", "slot", "K3", "macro", ""});
+    ctl({"__complete", "macro", "export", ""});
+    EXPECT_EQ(readText(macroFolder / "macroGrp.ini"), index);
 }
 
 // Runs a shell script with bash and returns what it printed.
