@@ -111,13 +111,11 @@ bool readGroupFile(const fs::path& path, MacroTable& table, int uiLanguage) {
     const bool exists = fileExists(path);
     if (!exists) {
         showMessage(kMissingFileMessage);
-    } else if (std::string bytes; readFileBytesChecked(path, bytes) != FileProblem::None || !bytes.empty()) {
+    } else if (const auto why = groupFileProblem(path, false)) {
         // A file that is there but cannot be used is refused with its reason, never shown
-        // as an empty group (the empty file of a new group is fine).
-        if (const auto why = macroFileProblem(path, MacroFileKind::Group, false)) {
-            showMessage(cannotReadMessage(path, *why, uiLanguage));
-            return false;
-        }
+        // as an empty group.
+        showMessage(cannotReadMessage(path, *why, uiLanguage));
+        return false;
     }
     const std::uint8_t version = readVersion(path);
     const int count = readMacroCount(path, static_cast<int>(kMaxGroupMacros));
@@ -130,15 +128,12 @@ bool readGroupFile(const fs::path& path, MacroTable& table, int uiLanguage) {
     return exists;
 }
 
-bool isWellFormedGroupFile(const fs::path& path) {
-    std::string bytes;
-    if (!readFileBytes(path, bytes)) {
-        return false;
+std::optional<LocalText> groupFileProblem(const fs::path& path, bool strict) {
+    std::error_code ec;
+    if (ini::fileState(path) == ini::FileState::Ok && fs::file_size(path, ec) == 0 && !ec) {
+        return std::nullopt;
     }
-    if (bytes.empty()) {
-        return true;
-    }
-    return !macroFileProblem(path, MacroFileKind::Group).has_value();
+    return macroFileProblem(path, MacroFileKind::Group, strict);
 }
 
 std::optional<LocalText> macroFileProblem(const fs::path& path, MacroFileKind kind,

@@ -32,11 +32,6 @@ std::filesystem::path recoilMacroFilePath(const std::filesystem::path& skinFolde
 // group was read (or the file exists).
 bool readGroupFile(const std::filesystem::path& path, MacroTable& table, int uiLanguage);
 
-// Whether a file can be taken as a group file: it can be read, and it is either empty
-// (the file of a new group) or holds a "macroNum" of 0 to 20 written in digits and, for
-// each of those macros, a line of digits at least as long as a name. Anything else (a
-// file that cannot be read, another kind of file, a cut-off group file) is damaged.
-bool isWellFormedGroupFile(const std::filesystem::path& path);
 
 enum class MacroFileKind {
     Group,    // a group file: 0 .. 20 macros
@@ -52,6 +47,10 @@ enum class MacroFileKind {
 // the old format and the count is limited to the table; only the lines must be whole.
 std::optional<LocalText> macroFileProblem(const std::filesystem::path& path, MacroFileKind kind,
                                           bool strict = true);
+// The same for a group file that the window opens, exports or imports, where the empty
+// file a new group starts with is a group without macros. (The download still refuses an
+// empty group file that a slot plays from.)
+std::optional<LocalText> groupFileProblem(const std::filesystem::path& path, bool strict = true);
 
 // Reads the built-in macros (count at most 21), whole lines. A missing file shows
 // "找不到配置文件" and gives count 0. Returns whether the file exists.

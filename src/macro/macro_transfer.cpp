@@ -40,7 +40,7 @@ TransferResult exportGroup(const GroupList& groups, MacroTable& table, const fs:
                 showMessage(cannotReadMessage(*file, state));
                 return TransferResult::Failed;
             }
-            if (const auto why = macroFileProblem(*file, MacroFileKind::Group)) {
+            if (const auto why = groupFileProblem(*file)) {
                 showMessage(cannotReadMessage(*file, *why, uiLanguage));
                 return TransferResult::Failed;
             }
@@ -147,11 +147,9 @@ TransferResult importGroup(GroupList& groups, MacroTable& table, const fs::path&
     // A damaged file would arrive as a group with missing or shifted macros: refused as
     // the download would refuse it, with the reason. (The empty file of a new group is
     // taken as it is.)
-    if (!bytes.empty()) {
-        if (const auto why = macroFileProblem(source, MacroFileKind::Group)) {
-            showMessage(cannotReadMessage(source, *why, uiLanguage));
-            return TransferResult::Failed;
-        }
+    if (const auto why = groupFileProblem(source)) {
+        showMessage(cannotReadMessage(source, *why, uiLanguage));
+        return TransferResult::Failed;
     }
     auto imported = std::make_unique<MacroTable>();
     readGroupFile(source, *imported, uiLanguage);

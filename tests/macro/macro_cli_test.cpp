@@ -79,6 +79,21 @@ TEST_F(GmousectlMacro, ExportAndImport) {
     EXPECT_EQ(r.exitCode, 1);
 }
 
+// A new group starts as an empty file: it is exported and imported as a group without
+// macros.
+TEST_F(GmousectlMacro, ANewEmptyGroupGoesOutAndComesBack) {
+    test::writeText(macroFolder / "Fresh.dat", "");
+    test::writeText(macroFolder / "macroGrp.ini",
+                    "[MACRO_GROUP_NUM]\r\nmacGrpNum=3\r\n[MACRO_GROUP_NAME]\r\n0=A\r\n1=Locked\r\n2=Fresh\r\n");
+    auto r = ctl({"macro", "export", "Fresh", out("Fresh2.dat")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(out("Fresh2.dat")));
+    r = ctl({"macro", "import", out("Fresh2.dat")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "4 Fresh2\n");
+}
+
 TEST_F(GmousectlMacro, WrongUsageAndReportedFailures) {
     const struct {
         std::vector<std::string> args;
