@@ -184,15 +184,20 @@ void MainPageView::paint(QPainter& painter, const QRegion& dirty) {
     if (state.currentPage == kPageAdvanced) {
         paintDesktopPart(p);
     }
-    drawFocusRing(p);
+    // One list of the shown controls serves the ring and assistive technology.
+    const std::vector<AccessControl> controls = shownControls();
+    drawFocusRing(p, controls);
     m_surface.end();
     m_surface.present(painter, dirty);
-    notifyAccess();
+    notifyAccess(controls);
 }
 
 DesktopPageState MainPageView::desktopState() {
-    DesktopSettings& desktop = m_host.session().desktop();
     DesktopPageState state;
+    if (currentPage() != kPageAdvanced) {
+        return state;  // only the performance page shows the desktop part
+    }
+    DesktopSettings& desktop = m_host.session().desktop();
     state.pointerOffered = desktop.offersMouseSpeed();
     state.wheelOffered = desktop.offersWheelLines();
     state.keptByOption = desktop.keptByOption();
@@ -554,8 +559,7 @@ const AccessControl* findControl(const std::vector<AccessControl>& controls, con
 
 std::vector<AccessControl> MainPageView::accessControls() {
     prepare();
-    std::vector<AccessControl> all =
-        pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(), desktopState());
+    std::vector<AccessControl> all = shownControls();
     // A child window that is not there or takes no input (the repeat field without a
     // macro) is no stop for Tab.
     for (AccessControl& c : all) {
@@ -684,7 +688,7 @@ bool MainPageView::keyPress(int key, Qt::KeyboardModifiers modifiers) {
     return result.handled;
 }
 
-void MainPageView::drawFocusRing(QPainter& painter) {
+void MainPageView::drawFocusRing(QPainter& painter, const std::vector<AccessControl>& all) {
     if (!m_keyboard.ringShown()) {
         return;
     }
@@ -692,8 +696,6 @@ void MainPageView::drawFocusRing(QPainter& painter) {
     if (window != nullptr && QApplication::focusWidget() != nullptr && QApplication::focusWidget() != window) {
         return;  // a child window has the focus and shows it itself
     }
-    const std::vector<AccessControl> all = pageAccessControls(m_controller.state(), m_controller.model(),
-                                                              macroPageStatus(), desktopState());
     const AccessControl* c = findControl(all, m_keyboard.focus());
     if (c == nullptr || c->id.layout == AccessLayout::ChildWindow) {
         return;
@@ -701,11 +703,16 @@ void MainPageView::drawFocusRing(QPainter& painter) {
     gm::drawFocusRing(painter, c->rect);
 }
 
+std::vector<AccessControl> MainPageView::shownControls() {
+    return pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(), desktopState());
+}
+
 void MainPageView::notifyAccess() {
-    m_accessNotifier.update(m_host.window(),
-                            pageAccessControls(m_controller.state(), m_controller.model(), macroPageStatus(),
-                                               desktopState()),
-                            m_keyboard.focus());
+    notifyAccess(shownControls());
+}
+
+void MainPageView::notifyAccess(const std::vector<AccessControl>& controls) {
+    m_accessNotifier.update(m_host.window(), controls, m_keyboard.focus());
 }
 
 }  // namespace gm

@@ -104,8 +104,11 @@ private:
     // The keyboard focus to a control (a child window takes the real focus).
     void moveFocus(std::optional<AccessId> id);
     // Tells assistive technology what changed.
+    // The drawn controls of the page shown, as assistive technology and the keyboard know them.
+    std::vector<AccessControl> shownControls();
     void notifyAccess();
-    void drawFocusRing(QPainter& painter);
+    void notifyAccess(const std::vector<AccessControl>& controls);
+    void drawFocusRing(QPainter& painter, const std::vector<AccessControl>& controls);
 
     PageModel currentModel();
     void prepare();
