@@ -8,6 +8,7 @@
 #include "cli/command_registry.h"
 #include "cli/json_writer.h"
 #include "cli/session_setup.h"
+#include "device/macro_layout.h"
 #include "platform/progress_meter.h"
 #include "platform/text.h"
 #include "platform/text_catalog.h"
@@ -51,7 +52,7 @@ int statusCommand(CommandContext& ctx) {
         out.endArray();
         out.value("profile", ((b6 >> 2) & 3) + 1);
         out.value("macro_memory", larger ? "larger" : "smaller");
-        out.value("macro_memory_end", larger ? 0xFF8 : 0x7F8);
+        out.value("macro_memory_end", static_cast<int>(macroMemoryEndOf(b6)));
         out.value("status_byte6", static_cast<int>(b6));
         out.value("status_byte7", static_cast<int>(status.byte(7)));
         out.endObject();

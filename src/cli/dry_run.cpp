@@ -162,7 +162,7 @@ int dryRunDownload(const CliOptions& realOptions, Sandbox& sandbox, DownloadSumm
     if (result != DownloadResult::Done) {
         return kExitFailure;
     }
-    readTrace(*options.trace, ec ? 0 : startupLength, (status6 & 0x02) != 0 ? kLargeMacroMemoryEnd : kSmallMacroMemoryEnd, summary);
+    readTrace(*options.trace, ec ? 0 : startupLength, macroMemoryEndOf(status6), summary);
     return kExitOk;
 }
 

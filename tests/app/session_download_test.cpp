@@ -119,7 +119,7 @@ TEST_F(SessionDownloadTest, FullDownloadWritesTheMouseTheFileAndTheDesktop) {
     // Profile 1 (button 4 code 26, button 5 built-in 33, button 6 group macro 256,
     // button 7 recoil 50) shares the addresses of the same macros on profile 2.
     EXPECT_EQ(entry(1, 4)[3], 0xE9);
-    for (const auto [button1, button2] : {std::pair{5, 4}, std::pair{6, 5}, std::pair{7, 6}}) {
+    for (const auto& [button1, button2] : {std::pair{5, 4}, std::pair{6, 5}, std::pair{7, 6}}) {
         EXPECT_EQ(entry(1, button1)[5], entry(2, button2)[5]) << button1;
         EXPECT_EQ(entry(1, button1)[6] & 0x3F, entry(2, button2)[6] & 0x3F) << button1;
     }

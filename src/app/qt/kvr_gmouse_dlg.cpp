@@ -852,8 +852,8 @@ void CKVR_GMouseDlg::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
-bool CKVR_GMouseDlg::ownsActiveWindow() const {
-    for (const QWidget* w = QApplication::activeWindow(); w != nullptr; w = w->parentWidget()) {
+bool CKVR_GMouseDlg::owns(const QWidget* widget) const {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
         if (w == this) {
             return true;
         }
@@ -861,18 +861,17 @@ bool CKVR_GMouseDlg::ownsActiveWindow() const {
     return false;
 }
 
+bool CKVR_GMouseDlg::ownsActiveWindow() const {
+    return owns(QApplication::activeWindow());
+}
+
 bool CKVR_GMouseDlg::ownsWindow(const QWindow* window) const {
     if (window == nullptr) {
         return false;
     }
     for (const QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() != window) {
-            continue;
-        }
-        for (const QWidget* w = top; w != nullptr; w = w->parentWidget()) {
-            if (w == this) {
-                return true;
-            }
+        if (top->windowHandle() == window && owns(top)) {
+            return true;
         }
     }
     return false;

@@ -210,6 +210,8 @@ private:
     // window came back).
     void followPointerSoon();
     // Whether a window of the program (the main window or one it owns) is the active one.
+    // Whether a widget is this window or lies in it (its popups and dialogs included).
+    bool owns(const QWidget* widget) const;
     bool ownsActiveWindow() const;
     // Whether a window is the main window or one of its popups and dialogs.
     bool ownsWindow(const QWindow* window) const;

@@ -34,7 +34,6 @@ std::unique_ptr<PageView> makeMainPageView(PageHost& host) {
 
 ButtonMenuPopups::ButtonMenuPopups(PageHost& host, PageController& controller)
     : m_host(host), m_controller(controller) {
-    installPopupAccessibility();
     installSkinDialogAccessibility();
     m_switchTimer.setSingleShot(true);
     m_switchTimer.setInterval(kSubMenuSwitchDelayMs);
